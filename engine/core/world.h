@@ -1,0 +1,181 @@
+// The running game: every game object, the frame loop, the bus, routines and systems.
+//
+// One frame:
+//  1. systems' frame start (input; presses are dispatched)
+//  2. Start() of components created since, in creation order (only active, enabled ones)
+//  3. fixed steps of 0.02 s of game time: FixedUpdate(), then the systems' fixed step (physics)
+//  4. Update()
+//  5. routines whose wait is over resume; systems after update (tweens...); delayed destroys due
+//  6. LateUpdate(), the immediate-mode pass OnGUI(), then the systems' render
+//  7. end of frame: destroyed objects are removed (OnDestroy first), end-of-frame actions run
+//     (a scene whose activation was allowed replaces the old one), systems' frame end
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "engine/core/world_system.h"
+#include "engine/messages/notification_bus.h"
+#include "engine/routines/routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- objects ----
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks for removal at the end of this frame (or `delay` seconds of game time later).
+    void Destroy(Object* object, float delay = 0);
+    void DontDestroyOnLoad(GameObject* object);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    int RootIndex(const GameObject* object) const;
+    size_t objectCount() const { return objects_.size(); }
+    // An object by path ("A/B/C", a leading "/" allowed) or, without a slash, by name; active only.
+    GameObject* Find(std::string_view nameOrPath) const;
+    // The first object (active only, unless asked) along a pre-order walk of the roots.
+    GameObject* FindFirst(const std::function<bool(GameObject&)>& match, bool includeInactive = false) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Every component in creation order.
+    const std::vector<Component*>& allComponents() const { return components_; }
+
+    // Awake of components added while a deferral is open runs when the last one closes, so
+    // that a scene or template is whole (fields and references set) before any Awake.
+    class AwakeDeferral {
+    public:
+        explicit AwakeDeferral(World& world) : world_(world) { ++world_.awakeDeferrals_; }
+        ~AwakeDeferral() { world_.EndAwakeDeferral(); }
+
+    private:
+        World& world_;
+    };
+
+    // ---- frame ----
+    void Frame(float unscaledDeltaTime);
+    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    // Runs at the end of the current frame, after removals.
+    void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+    // Removes at once every marked object (also used when a scene is replaced).
+    void RemoveDestroyed();
+
+    // ---- scenes (the scene manager keeps the details) ----
+    int activeSceneHandle() const { return activeScene_; }
+    void SetActiveScene(int handle) { activeScene_ = handle; }
+    int NewSceneHandle() { return ++lastSceneHandle_; }
+
+    // ---- services of the world ----
+    NotificationBus& bus() { return bus_; }
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    size_t routineCount() const;
+
+    template <class S>
+    S& System();  // made on first use
+    template <class S>
+    S* FindSystem() const;
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    struct RoutineEntry {
+        Ref<Component> owner;
+        const Component* ownerKey;
+        Routine routine;
+        bool stopped = false;
+    };
+    struct DelayedDestroy {
+        double time;
+        Ref<Object> target;
+    };
+
+    void RegisterComponent(Component& c);
+    void Activate(Component& c);
+    void OnActivationChanged(GameObject& root, bool active);
+    void OnParentChanged(GameObject& object);
+    void EndAwakeDeferral();
+    void RunStarts();
+    void RunFixedSteps();
+    void TickRoutines();
+    void FireDelayedDestroys();
+    void MarkDestroyed(GameObject& object);
+    void RemoveObject(GameObject& object, std::vector<GameObject*>& out);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    int awakeDeferrals_ = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<std::function<void()>> endOfFrame_;
+    bool destroyMarked_ = false;
+    NotificationBus bus_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    double fixedAccumulator_ = 0;
+    float maximumDeltaTime_ = 0.1f;
+    int activeScene_ = 0;
+    int lastSceneHandle_ = 0;
+    World* previous_ = nullptr;
+};
+
+// Shorthands for the running world.
+void Destroy(Object* object, float delay = 0);
+void DontDestroyOnLoad(GameObject* object);
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+template <class S>
+S& World::System() {
+    if (S* s = FindSystem<S>()) return *s;
+    auto system = std::make_unique<S>();
+    S& ref = *system;
+    AddSystem(typeid(S), std::move(system));
+    return ref;
+}
+
+template <class S>
+S* World::FindSystem() const {
+    for (auto& [type, system] : systems_) {
+        if (type == typeid(S)) return static_cast<S*>(system.get());
+    }
+    return nullptr;
+}
+
+}  // namespace engine
