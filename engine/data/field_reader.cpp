@@ -1,0 +1,190 @@
+#include "engine/data/field_reader.h"
+
+#include "engine/core/component.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace engine {
+
+using nlohmann::json;
+
+bool ReadNumbers(const json& value, size_t min, size_t max, float* out) {
+    if (!value.is_array() || value.size() < min || value.size() > max) return false;
+    for (const json& n : value) {
+        if (!n.is_number()) return false;
+    }
+    for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+    return true;
+}
+
+FieldReader::FieldReader(const json& fields, std::string pointer, FieldReadOptions options,
+                         std::vector<FieldError>& errors)
+    : options_(options), errors_(errors) {
+    scopes_.push_back({&fields, std::move(pointer), false, {}});
+}
+
+void FieldReader::Read(Component& component) {
+    const Scope& top = scopes_.front();
+    if (!top.node->is_object()) {
+        Fail(top.pointer, "an object of fields");
+        return;
+    }
+    component.Fields(*this);
+    ReportUnknownKeys(scopes_.front());
+}
+
+const json* FieldReader::Lookup(const char* name, std::string& pointer) {
+    Scope& scope = scopes_.back();
+    if (scope.element) {
+        pointer = scope.pointer;
+        return scope.node;
+    }
+    scope.seen.emplace_back(name);
+    auto it = scope.node->find(name);
+    if (it == scope.node->end()) return nullptr;
+    pointer = scope.pointer + "/" + PointerEscape(name);
+    return &*it;
+}
+
+void FieldReader::Fail(const std::string& pointer, const std::string& expected) {
+    errors_.push_back({pointer, expected});
+}
+
+void FieldReader::ReportUnknownKeys(const Scope& scope) {
+    std::string known;
+    for (const std::string& name : scope.seen) known += (known.empty() ? "" : ", ") + name;
+    for (auto& [key, value] : scope.node->items()) {
+        if (std::find(scope.seen.begin(), scope.seen.end(), key) != scope.seen.end()) continue;
+        Fail(scope.pointer + "/" + PointerEscape(key),
+             known.empty() ? "no fields (none are bound here)" : "a known field (" + known + ")");
+    }
+}
+
+void FieldReader::Field(const char* name, int32_t& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_number_integer()) return Fail(at, "an integer");
+    const int64_t i = j->is_number_unsigned() && j->get<uint64_t>() > uint64_t(INT64_MAX)
+                          ? INT64_MAX
+                          : j->get<int64_t>();
+    if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
+        return Fail(at, "an integer of 32 bits");
+    v = static_cast<int32_t>(i);
+}
+
+void FieldReader::Field(const char* name, float& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_number()) return Fail(at, "a number");
+    v = j->get<float>();
+}
+
+void FieldReader::Field(const char* name, bool& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_boolean()) return Fail(at, "true or false");
+    v = j->get<bool>();
+}
+
+void FieldReader::Field(const char* name, std::string& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_string()) return Fail(at, "a string");
+    v = j->get<std::string>();
+}
+
+void FieldReader::Field(const char* name, Vec2& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    float n[2];
+    if (!ReadNumbers(*j, 2, 2, n)) return Fail(at, "[x, y]");
+    v = {n[0], n[1]};
+}
+
+void FieldReader::Field(const char* name, Vec3& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    float n[3] = {0, 0, 0};
+    if (!ReadNumbers(*j, 2, 3, n)) return Fail(at, "[x, y, z]");
+    v = {n[0], n[1], n[2]};
+}
+
+void FieldReader::Field(const char* name, Color& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    float n[4] = {0, 0, 0, 1};
+    if (!ReadNumbers(*j, 3, 4, n)) return Fail(at, "[r, g, b, a]");
+    v = {n[0], n[1], n[2], n[3]};
+}
+
+void FieldReader::Field(const char* name, RefField& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    const json* path = nullptr;
+    if (j->is_string()) {
+        path = j;
+    } else if (j->is_object() && j->size() == 1 && j->contains("ref") && (*j)["ref"].is_string()) {
+        path = &(*j)["ref"];
+    } else if (!j->is_null()) {
+        return Fail(at, "a reference ({\"ref\": path}), a path or null");
+    }
+    GameObject* target = nullptr;
+    if (path) {
+        if (!options_.refs) return;
+        std::string expected;
+        if (!options_.refs->Resolve(path->get<std::string>(), at, target, expected)) return Fail(at, expected);
+    }
+    if (!options_.checkOnly) v.SetTarget(target);
+}
+
+void FieldReader::Field(const char* name, AssetField& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    const std::string key = v.jsonKey();
+    std::string path;
+    if (j->is_string()) {
+        path = j->get<std::string>();
+    } else if (!key.empty() && j->is_object() && j->size() == 1 && j->contains(key) && (*j)[key].is_string()) {
+        path = (*j)[key].get<std::string>();
+    } else if (!j->is_null()) {
+        return Fail(at, key.empty() ? "an asset path or null" : "{\"" + key + "\": path} or null");
+    }
+    if (!options_.checkOnly) v.SetPath(path);
+}
+
+void FieldReader::Field(const char* name, ListField& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_array()) return Fail(at, "an array");
+    v.resize(j->size());
+    for (size_t i = 0; i < j->size(); ++i) {
+        scopes_.push_back({&(*j)[i], at + "/" + std::to_string(i), true, {}});
+        v.VisitElement(*this, i);
+        scopes_.pop_back();
+    }
+}
+
+void FieldReader::Field(const char* name, StructField& v) {
+    std::string at;
+    const json* j = Lookup(name, at);
+    if (!j) return;
+    if (!j->is_object()) return Fail(at, "an object");
+    scopes_.push_back({j, at, false, {}});
+    v.VisitFields(*this);
+    ReportUnknownKeys(scopes_.back());
+    scopes_.pop_back();
+}
+
+}  // namespace engine
