@@ -1,0 +1,76 @@
+#include "engine/tween/text_tween.h"
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+size_t SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 1;  // a stray continuation byte or an invalid lead
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::vector<std::string> SplitCharacters(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t want = SequenceLength(static_cast<unsigned char>(text[i]));
+        size_t end = i + 1;
+        while (end < text.size() && end - i < want && IsContinuation(static_cast<unsigned char>(text[end]))) ++end;
+        out.push_back(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+TextTween::TextTween(Object* target, Getter getter, Setter setter, std::string endText, float duration,
+                     bool scrambleNumerals)
+    : TweenSettings<TextTween>(target, duration),
+      getter_(std::move(getter)),
+      setter_(std::move(setter)),
+      endText_(std::move(endText)),
+      scramble_(scrambleNumerals) {}
+
+void TextTween::Begin() {
+    from_ = scramble_ || !getter_ ? std::vector<std::string>{} : SplitCharacters(getter_());
+    to_ = SplitCharacters(endText_);
+}
+
+bool TextTween::Show(double local) {
+    const bool atEnd = local >= duration_ - kTimeEpsilon;
+    if (!setter_) return atEnd;
+    if (atEnd) {
+        setter_(endText_);
+        return true;
+    }
+    const size_t n = std::max(from_.size(), to_.size());
+    // The small allowance keeps a share like 0.5 of 4 characters from typing only 1.
+    const auto typed = static_cast<size_t>(std::floor(EasedShare(local) * static_cast<float>(n) + 1e-4f));
+    setter_(Compose(std::min(typed, n)));
+    return false;
+}
+
+std::string TextTween::Compose(size_t typed) const {
+    std::string out;
+    const size_t fromNew = std::min(typed, to_.size());
+    for (size_t i = 0; i < fromNew; ++i) out += to_[i];
+    if (scramble_) {
+        for (size_t i = fromNew; i < to_.size(); ++i) out += static_cast<char>('0' + Random::Range(0, 10));
+        return out;
+    }
+    for (size_t i = typed; i < from_.size(); ++i) out += from_[i];
+    return out;
+}
+
+}  // namespace engine
