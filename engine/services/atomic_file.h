@@ -1,0 +1,21 @@
+// Small file helpers for services that keep data in the data folder.
+#pragma once
+
+#include <string>
+
+namespace engine::FileIo {
+
+enum class ReadResult { Ok, Missing, Unreadable };
+
+ReadResult ReadWhole(const std::string& path, std::string& text, std::string& error);
+// Makes the folder and its parents; true if it exists afterwards.
+bool MakeFolders(const std::string& folder, std::string& error);
+std::string FolderOf(const std::string& path);
+// Writes `tempPath`, flushes it to the disk, renames it over `path` and flushes the folder.
+bool WriteAtomically(const std::string& path, const std::string& tempPath, const std::string& text,
+                     std::string& error);
+// Appends a line (a newline is added) in one write.
+bool AppendLine(const std::string& path, const std::string& line, std::string& error);
+bool Exists(const std::string& path);
+
+}  // namespace engine::FileIo

@@ -1,0 +1,127 @@
+#include "engine/services/file_key_value_store.h"
+
+#include "engine/core/log.h"
+#include "engine/services/atomic_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+namespace engine {
+namespace {
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The first free name of the form <path>.corrupt-<time>[-n].
+std::string AsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + TimeStamp();
+    std::string name = base;
+    for (int n = 2; FileIo::Exists(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+bool ReadEntry(const nlohmann::json& value, MemoryKeyValueStore::Stored& out) {
+    if (value.is_string()) {
+        out = value.get<std::string>();
+        return true;
+    }
+    if (value.is_number_integer()) {
+        const auto n = value.get<int64_t>();
+        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+        out = static_cast<int32_t>(n);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParseKeyValueText(const std::string& text, std::map<std::string, MemoryKeyValueStore::Stored>& out,
+                       std::string& reason) {
+    out.clear();
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        reason = "expected a JSON object of keys";
+        return false;
+    }
+    for (auto& [key, value] : doc.items()) {
+        MemoryKeyValueStore::Stored stored;
+        if (!ReadEntry(value, stored)) {
+            reason = "the value of \"" + key + "\" is neither a 32-bit integer nor a text";
+            out.clear();
+            return false;
+        }
+        out.emplace(key, std::move(stored));
+    }
+    return true;
+}
+
+std::string FormatKeyValueText(const std::map<std::string, MemoryKeyValueStore::Stored>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [key, value] : values) {
+        if (const auto* i = std::get_if<int32_t>(&value)) doc[key] = *i;
+        else doc[key] = std::get<std::string>(value);
+    }
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+FileKeyValueStore::FileKeyValueStore(std::string path) : path_(std::move(path)) { Load(); }
+
+std::string FileKeyValueStore::temporaryPath() const { return path_ + ".tmp"; }
+
+void FileKeyValueStore::Load() {
+    std::string text, error;
+    switch (FileIo::ReadWhole(path_, text, error)) {
+        case FileIo::ReadResult::Missing: return;
+        case FileIo::ReadResult::Unreadable: SetAside(error); return;
+        case FileIo::ReadResult::Ok: break;
+    }
+    std::map<std::string, Stored> values;
+    std::string reason;
+    if (!ParseKeyValueText(text, values, reason)) {
+        SetAside(reason);
+        return;
+    }
+    ReplaceValues(std::move(values));
+}
+
+void FileKeyValueStore::SetAside(const std::string& reason) {
+    const std::string aside = AsideName(path_);
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        setAsidePath_ = aside;
+        Log::Error("stored values in " + path_ + " could not be read (" + reason + "); the file was moved to " +
+                   aside + " and the game starts with no stored values");
+        return;
+    }
+    writable_ = false;
+    Log::Error("stored values in " + path_ + " could not be read (" + reason +
+               ") and the file could not be moved aside; nothing will be stored in this run");
+}
+
+bool FileKeyValueStore::Write(const std::map<std::string, Stored>& values) {
+    if (!writable_) return false;
+    std::string error;
+    if (!FileIo::WriteAtomically(path_, temporaryPath(), FormatKeyValueText(values), error)) {
+        // One line per run is enough; the values stay pending and the next save tries again.
+        if (!reportedWriteFailure_) Log::Error("cannot store values: " + error);
+        reportedWriteFailure_ = true;
+        return false;
+    }
+    reportedWriteFailure_ = false;
+    return true;
+}
+
+}  // namespace engine
