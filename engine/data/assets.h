@@ -73,6 +73,10 @@ public:
         const std::string& path() const override { return ref_.path_; }
         void SetPath(const std::string& path) override { ref_.SetPath(path); }
         const char* jsonKey() const override { return AssetJsonKey<T>::value; }
+        std::shared_ptr<void> asset() const override { return ref_.asset_; }
+        void SetAsset(std::shared_ptr<void> asset, const std::string& path) override {
+            ref_.Set(std::static_pointer_cast<T>(std::move(asset)), path);
+        }
 
     private:
         AssetRef& ref_;

@@ -1,6 +1,7 @@
 #include "engine/data/field_reader.h"
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -144,7 +145,14 @@ void FieldReader::Field(const char* name, RefField& v) {
         std::string expected;
         if (!options_.refs->Resolve(path->get<std::string>(), at, target, expected)) return Fail(at, expected);
     }
-    if (!options_.checkOnly) v.SetTarget(target);
+    if (options_.checkOnly) return;
+    GameObject* before = v.target();
+    v.SetTarget(target);
+    if (target && !v.target()) {
+        // The object is there but lacks the component the field holds.
+        v.SetTarget(before);
+        Fail(at, "an object that has the component this field refers to (\"" + target->name() + "\" has none)");
+    }
 }
 
 void FieldReader::Field(const char* name, AssetField& v) {

@@ -32,6 +32,13 @@ public:
     virtual void SetPath(const std::string& path) = 0;
     // "prefab" for templates (written {"prefab": path}); empty for plain assets (written as the path).
     virtual const char* jsonKey() const { return ""; }
+    // The loaded asset itself, so that a copy of a component shares it even when it was set
+    // in code without a path.
+    virtual std::shared_ptr<void> asset() const { return nullptr; }
+    virtual void SetAsset(std::shared_ptr<void> asset, const std::string& path) {
+        (void)asset;
+        SetPath(path);
+    }
 };
 
 class FieldVisitor;
