@@ -42,7 +42,7 @@ ReadResult ReadWhole(const std::string& path, std::string& text, std::string& er
     text.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
+        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
         error = Reason("cannot open", path);
         return ReadResult::Unreadable;
     }
