@@ -1,1 +1,17 @@
-int main() { return 0; }
+// Sky Sums: reads the command line, registers the game with the engine and runs it.
+#include "engine/runtime/runtime.h"
+
+namespace game {
+void RegisterAll();
+}
+
+int main(int argc, char** argv) {
+    const engine::ParsedCommandLine parsed = engine::ParseCommandLine(argc, argv);
+    if (auto exitCode = engine::ReportCommandLine(parsed, "skysums")) return *exitCode;
+
+    engine::RuntimeSettings settings;
+    settings.assetFolders = {SKYSUMS_SOURCE_ASSETS, SKYSUMS_INSTALLED_ASSETS};
+    game::RegisterAll();
+    engine::Runtime runtime(parsed.options, settings);
+    return runtime.Run();
+}

@@ -1,0 +1,99 @@
+#include "engine/automation/commands.h"
+
+#include <exception>
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, CommandSpec>& Registry() {
+    static std::map<std::string, CommandSpec> registry;
+    return registry;
+}
+
+}  // namespace
+
+Answer Answer::Ok(nlohmann::json fields) {
+    Answer a;
+    if (fields.is_object()) a.fields_ = std::move(fields);
+    return a;
+}
+
+Answer Answer::Error(std::string reason) {
+    Answer a;
+    a.ok_ = false;
+    a.error_ = reason.empty() ? "failed" : std::move(reason);
+    return a;
+}
+
+nlohmann::json Answer::ToJson() const {
+    if (!ok_) return {{"ok", false}, {"error", error_}};
+    nlohmann::json out = {{"ok", true}};
+    for (auto& [key, value] : fields_.items())
+        if (key != "ok") out[key] = value;
+    return out;
+}
+
+std::string Answer::ToLine() const {
+    // Invalid UTF-8 in a name or text must not stop the answer from being written.
+    return ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Commands::Add(const std::string& name, CommandSpec spec) { Registry()[name] = std::move(spec); }
+
+void Commands::Add(const std::string& name, CommandHandler run, CommandScope scope) {
+    Add(name, CommandSpec{std::move(run), nullptr, scope, ""});
+}
+
+void Commands::Remove(const std::string& name) { Registry().erase(name); }
+
+const CommandSpec* Commands::Find(const std::string& name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Commands::Names() {
+    std::vector<std::string> names;
+    for (auto& [name, spec] : Registry()) names.push_back(name);
+    return names;
+}
+
+std::optional<std::string> Commands::Check(const CommandLine& line, CommandContext::Source source) {
+    if (line.empty()) return "no command";
+    const CommandSpec* spec = Find(line.name());
+    if (!spec) return "unknown command " + line.name();
+    if (spec->scope == CommandScope::ControlOnly && source == CommandContext::Source::Script)
+        return line.name() + " is a control command; a script cannot use it";
+    if (!spec->check) return std::nullopt;
+    try {
+        return spec->check(line);
+    } catch (const std::exception& e) {
+        return line.name() + ": " + e.what();
+    }
+}
+
+Answer Commands::Run(const CommandLine& line, const CommandContext& context) {
+    if (auto why = Check(line, context.source)) return Answer::Error(*why);
+    const CommandSpec* spec = Find(line.name());
+    if (!spec->run) return Answer::Error(line.name() + " cannot run here");
+    try {
+        return spec->run(line, context);
+    } catch (const std::exception& e) {
+        return Answer::Error(line.name() + ": " + e.what());
+    }
+}
+
+Answer Commands::Run(std::string_view text, const CommandContext& context) {
+    std::string why;
+    auto line = CommandLine::Parse(text, &why);
+    if (!line) return Answer::Error(why);
+    return Run(*line, context);
+}
+
+std::optional<std::string> ExpectArguments(const CommandLine& line, size_t min, size_t max, const std::string& usage) {
+    const size_t n = line.argumentCount();
+    if (n >= min && n <= max) return std::nullopt;
+    return "usage: " + line.name() + (usage.empty() ? "" : " " + usage);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "engine/automation/control_session.h"
+
+namespace engine {
+
+std::optional<Answer> ControlSession::Execute(const std::string& text) {
+    std::string why;
+    auto line = CommandLine::Parse(text, &why);
+    if (!line) return Answer::Error(why);
+    if (line->empty()) return std::nullopt;
+    return Commands::Run(*line, CommandContext{CommandContext::Source::Control, "control", false});
+}
+
+int ControlSession::Run(const std::function<bool()>& stop) {
+    int answered = 0;
+    std::string line;
+    while (!(stop && stop()) && std::getline(in_, line)) {
+        auto answer = Execute(line);
+        if (!answer) continue;
+        Write(*answer);
+        ++answered;
+    }
+    return answered;
+}
+
+void ControlSession::Write(const Answer& answer) {
+    const std::string text = answer.ToLine();
+    std::fputs(text.c_str(), answers_);
+    std::fputc('\n', answers_);
+    std::fflush(answers_);
+}
+
+}  // namespace engine

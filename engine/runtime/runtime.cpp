@@ -1,0 +1,337 @@
+#include "engine/runtime/runtime.h"
+
+#include "engine/automation/builtin_commands.h"
+#include "engine/automation/commands.h"
+#include "engine/automation/control_session.h"
+#include "engine/automation/number_text.h"
+#include "engine/automation/script.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/scene_file.h"
+#include "engine/runtime/asset_folder.h"
+#include "engine/runtime/standard_output.h"
+#include "engine/runtime/stop_signals.h"
+#include "engine/scenes/scene_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kBadArguments = 2;
+constexpr int kFatal = 1;
+
+struct InstallerEntry {
+    std::string name;
+    int order;
+    Runtime::Installer install;
+};
+
+std::vector<InstallerEntry>& Installers() {
+    static std::vector<InstallerEntry> installers;
+    return installers;
+}
+
+std::function<void()>& CloseHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+Runtime* g_current = nullptr;
+
+uint64_t SeedFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+std::string QuoteWord(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+Runtime::Runtime(Options options, RuntimeSettings settings)
+    : options_(std::move(options)), settings_(std::move(settings)), world_(std::make_unique<World>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    if (started_ && !finished_) Finish();
+    world_.reset();
+    g_current = previous_;
+}
+
+Runtime* Runtime::Current() { return g_current; }
+
+// ---- installers, hooks and quitting ---------------------------------------------------------
+
+void Runtime::AddInstaller(std::string name, int order, Installer installer) {
+    Installers().push_back({std::move(name), order, std::move(installer)});
+}
+
+void Runtime::ClearInstallers() { Installers().clear(); }
+
+void Runtime::AtShutdown(std::function<void()> hook) { shutdownHooks_.push_back(std::move(hook)); }
+
+void Runtime::RequestQuit() {
+    if (!g_current) {
+        Log::Info("a quit was asked for with no run in progress");
+        return;
+    }
+    g_current->quitRequested_ = true;
+}
+
+void Runtime::RequestClose() {
+    if (CloseHandler()) CloseHandler()();
+    else RequestQuit();
+}
+
+void Runtime::SetCloseHandler(std::function<void()> handler) { CloseHandler() = std::move(handler); }
+
+bool Runtime::stopping() const {
+    if (quitRequested_ || StopSignalReceived()) return true;
+    return options_.until && Time::timeAsDouble() + kTimeEpsilon >= *options_.until;
+}
+
+// ---- the run --------------------------------------------------------------------------------
+
+int Runtime::Run() {
+    const int code = Start();
+    if (code != 0) return code;
+    exitCode_ = options_.control ? RunControl() : RunFrames();
+    return Finish();
+}
+
+int Runtime::Start() {
+    started_ = true;
+    int code = SetUp();
+    if (code == 0) code = RunInstallers();
+    if (code == 0) code = ReadScripts();
+    if (code == 0) code = LoadBoot();
+    if (code != 0) {
+        finished_ = true;  // not a normal end: no quit event, no shutdown hooks
+        Trace::Close();
+    }
+    lastFrame_ = paceStart_ = std::chrono::steady_clock::now();
+    return code;
+}
+
+int Runtime::SetUp() {
+    SetLaunchOptions(options_);
+    InstallStopSignals();
+    if (!options_.trace.empty()) {
+        std::string why;
+        if (!Trace::Open(options_.trace, &why)) {
+            std::fprintf(stderr, "%s: --trace: %s\n", settings_.program.c_str(), why.c_str());
+            return kBadArguments;
+        }
+    }
+    const uint64_t seed = options_.seed ? *options_.seed : SeedFromClock();
+    Random::Seed(seed);
+    // Reported on every run, so any run can be replayed with the same draws.
+    const std::string seedLine = "seed " + std::to_string(seed);
+    std::fprintf(stderr, "%s: %s (replay with --seed %llu)\n", settings_.program.c_str(), seedLine.c_str(),
+                 static_cast<unsigned long long>(seed));
+    Trace::Emit("log", {{"level", "info"}, {"text", seedLine}});
+
+    const int code = SetUpAssets();
+    if (code != 0) return code;
+    world_->System<ScriptRunner>();  // first system: scripted input lands before input is read
+    RegisterBuiltinCommands();
+    Commands::Add("advance", {[](const CommandLine& line, const CommandContext&) {
+                                  Runtime* rt = Runtime::Current();
+                                  if (!rt) return Answer::Error("no run in progress");
+                                  const long long frames = rt->Advance(*ParseDouble(line.argument(0)));
+                                  return Answer::Ok({{"time", Time::timeAsDouble()},
+                                                     {"frame", Time::frameCount()},
+                                                     {"frames", frames},
+                                                     {"stopped", rt->stopping()}});
+                              },
+                              [](const CommandLine& line) -> std::optional<std::string> {
+                                  if (auto why = ExpectArguments(line, 1, 1, "SECONDS")) return why;
+                                  const auto s = ParseDouble(line.argument(0));
+                                  if (!s || *s < 0) return "advance needs a number of seconds, 0 or more";
+                                  return std::nullopt;
+                              },
+                              CommandScope::ControlOnly, "SECONDS"});
+    Commands::Add("quit", {[](const CommandLine&, const CommandContext&) {
+                               RequestQuit();
+                               return Answer::Ok();
+                           },
+                           [](const CommandLine& line) { return ExpectArguments(line, 0, 0, ""); },
+                           CommandScope::Anywhere, ""});
+    return 0;
+}
+
+int Runtime::SetUpAssets() {
+    namespace fs = std::filesystem;
+    std::string root;
+    if (!options_.assets.empty()) {
+        if (!IsFolder(options_.assets)) {
+            std::fprintf(stderr, "%s: --assets: %s is not a folder\n", settings_.program.c_str(), options_.assets.c_str());
+            return kBadArguments;
+        }
+        root = options_.assets;
+    } else {
+        const auto candidates = AssetFolderCandidates(settings_.assetFolders);
+        const auto found = FindAssetFolder(candidates);
+        if (!found) {
+            std::string looked;
+            for (const auto& c : candidates) looked += " " + c;
+            std::fprintf(stderr, "%s: cannot start: no assets folder (a folder with scenes/) found; looked in:%s\n",
+                         settings_.program.c_str(), looked.c_str());
+            return kFatal;
+        }
+        root = *found;
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root, ec);
+    Assets::SetRoot(ec ? root : absolute.lexically_normal().string());
+    if (!options_.scene.empty() && !fs::exists(SceneFilePath(options_.scene), ec)) {
+        std::fprintf(stderr, "%s: --scene: no scene %s (expected the file %s)\n", settings_.program.c_str(),
+                     options_.scene.c_str(), SceneFilePath(options_.scene).c_str());
+        return kBadArguments;
+    }
+    return 0;
+}
+
+int Runtime::RunInstallers() {
+    std::vector<InstallerEntry> ordered = Installers();
+    std::stable_sort(ordered.begin(), ordered.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (const InstallerEntry& entry : ordered) {
+        try {
+            entry.install(*this);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: cannot start: installing %s failed: %s\n", settings_.program.c_str(),
+                         entry.name.c_str(), e.what());
+            return kFatal;
+        }
+    }
+    return 0;
+}
+
+int Runtime::ReadScripts() {
+    ScriptRunner& runner = world_->System<ScriptRunner>();
+    if (!options_.script.empty()) {
+        std::string why;
+        auto script = ReadScript(options_.script, &why);
+        if (!script) {
+            std::fprintf(stderr, "%s: --script: %s\n", settings_.program.c_str(), why.c_str());
+            return kBadArguments;
+        }
+        runner.Add(*script);
+    }
+    for (const ScreenshotRequest& shot : options_.screenshots) {
+        runner.Add(shot.time, *CommandLine::Parse("screenshot " + QuoteWord(shot.file)), "--screenshot");
+    }
+    return 0;
+}
+
+int Runtime::LoadBoot() {
+    const LoadResult result = SceneManager::Of(*world_).LoadSceneNow("Boot");
+    if (result) return 0;
+    std::fprintf(stderr, "%s: cannot start: the first scene did not load:\n%s\n", settings_.program.c_str(),
+                 result.error().c_str());
+    return kFatal;
+}
+
+// ---- frames ---------------------------------------------------------------------------------
+
+double Runtime::frameSeconds() const {
+    if (options_.headless || options_.control) return kFrameSeconds;
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - lastFrame_).count();
+    return elapsed > 0 ? elapsed : kFrameSeconds;
+}
+
+void Runtime::Frame() {
+    if (frameHooks_.beforeFrame) frameHooks_.beforeFrame();
+    const double dt = frameSeconds();
+    lastFrame_ = std::chrono::steady_clock::now();
+    world_->Frame(static_cast<float>(dt));
+    if (frameHooks_.afterFrame) frameHooks_.afterFrame();
+    Pace();
+}
+
+// Headless runs go as fast as they can unless --realtime; a window without its own vsync wait is
+// held to 60 frames a second. A run that falls far behind starts counting afresh instead of
+// rushing through the frames it missed.
+void Runtime::Pace() {
+    const bool paced = options_.headless ? options_.realtime : !frameHooks_.pacesItself;
+    if (!paced) return;
+    using namespace std::chrono;
+    ++pacedFrames_;
+    const auto due = paceStart_ + duration_cast<steady_clock::duration>(duration<double>(pacedFrames_ * kFrameSeconds));
+    const auto now = steady_clock::now();
+    if (now < due) {
+        std::this_thread::sleep_until(due);
+    } else if (now - due > milliseconds(250)) {
+        paceStart_ = now;
+        pacedFrames_ = 0;
+    }
+}
+
+long long Runtime::Advance(double seconds) {
+    const long long frames = static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-6));
+    long long ran = 0;
+    while (ran < frames && !stopping()) {
+        Frame();
+        ++ran;
+    }
+    return ran;
+}
+
+int Runtime::RunFrames() {
+    while (!stopping()) Frame();
+    return 0;
+}
+
+int Runtime::RunControl() {
+    std::FILE* answers = MoveStandardOutputAside();
+    if (!answers) {
+        Log::Error("control: cannot set standard output aside for the answers");
+        answers = stdout;
+    }
+    ControlSession session(std::cin, answers);
+    session.Run([this] { return stopping(); });
+    if (answers != stdout) std::fclose(answers);
+    return 0;
+}
+
+int Runtime::Finish() {
+    if (finished_) return exitCode_;
+    finished_ = true;
+    Trace::Emit("quit");
+    // Last registered, first run: a module set up later may rely on one set up earlier.
+    for (auto it = shutdownHooks_.rbegin(); it != shutdownHooks_.rend(); ++it) {
+        try {
+            (*it)();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("a shutdown step failed: ") + e.what());
+        }
+    }
+    shutdownHooks_.clear();
+    world_.reset();
+    world_ = std::make_unique<World>();  // world() stays usable; the run's objects are gone
+    Trace::Close();
+    return exitCode_;
+}
+
+}  // namespace engine

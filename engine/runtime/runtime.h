@@ -1,0 +1,118 @@
+// The running game: owns the World, sets up the engine's globals from the command line (trace,
+// random seed, assets folder), lets the engine modules and the game install themselves, loads the
+// first scene "Boot" and runs the frame loop until --until, a quit command or a quit request.
+//
+// Modules plug in through installers, registered at any time before Run() (from the game's
+// registration or a module's own setup function):
+//
+//     engine::Runtime::AddInstaller("audio", engine::InstallOrder::kAudio, [](engine::Runtime& rt) {
+//         engine::InstallAudio(rt.world(), rt.options().headless);
+//         rt.AtShutdown([] { /* close the device */ });
+//     });
+//
+// Installers run in order of their `order` (then registration), once, before the first scene.
+#pragma once
+
+#include "engine/runtime/options.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// Suggested installer orders: lower runs first.
+namespace InstallOrder {
+inline constexpr int kPlatform = 100;  // window and event pump
+inline constexpr int kInput = 200;
+inline constexpr int kRender = 300;
+inline constexpr int kAudio = 400;
+inline constexpr int kServices = 500;  // storage, localization, application, ads, analytics
+inline constexpr int kScenes = 600;
+inline constexpr int kAutomation = 700;  // commands of modules, autoplay
+inline constexpr int kGame = 900;
+}  // namespace InstallOrder
+
+// What a windowed platform supplies: the event pump before each frame and the present (with its
+// vsync wait) after it. Headless runs have none; without them frames are paced by the runtime.
+struct FrameHooks {
+    std::function<void()> beforeFrame;
+    std::function<void()> afterFrame;
+    bool pacesItself = false;  // afterFrame waits for the display, so the runtime adds no sleep
+};
+
+// Where to look for the assets folder when --assets is not given, after the folder next to the
+// binary (and ../share/skysums/assets beside it). The app fills this from its build settings.
+struct RuntimeSettings {
+    std::vector<std::string> assetFolders;
+    std::string program = "skysums";
+};
+
+class Runtime {
+public:
+    using Installer = std::function<void(Runtime&)>;
+
+    explicit Runtime(Options options, RuntimeSettings settings = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The whole run; returns the process exit code (0 normal end, 1 fatal error, 2 bad arguments).
+    int Run();
+
+    // Run() in three steps, for callers that drive frames themselves.
+    int Start();       // set-up, installers, script, Boot; 0 or an exit code
+    void Frame();      // one frame: hooks, scheduled commands, the world's frame
+    int Finish();      // quit event, shutdown hooks; the exit code
+
+    World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    double frameSeconds() const;  // the length of the next frame
+    bool stopping() const;        // quit requested or --until reached
+    // Runs up to `seconds` of frames (1/60 s each) or until stopping(); the frames run.
+    long long Advance(double seconds);
+
+    static void AddInstaller(std::string name, int order, Installer installer);
+    static void ClearInstallers();  // tests
+    void AtShutdown(std::function<void()> hook);
+    void SetFrameHooks(FrameHooks hooks) { frameHooks_ = std::move(hooks); }
+
+    // Ends the run after the current frame (or command). Anything may ask: the game, an
+    // application service, a window. Without a running runtime the request is only logged.
+    static void RequestQuit();
+    // The user asked to close the window (or the platform did): calls the close handler, which
+    // by default is RequestQuit; the game may set its own (to save first, then quit).
+    static void RequestClose();
+    static void SetCloseHandler(std::function<void()> handler);
+    static Runtime* Current();
+
+private:
+    int SetUp();
+    int SetUpAssets();
+    int RunInstallers();
+    int ReadScripts();
+    int LoadBoot();
+    int RunFrames();
+    int RunControl();
+    void Pace();
+
+    Options options_;
+    RuntimeSettings settings_;
+    std::unique_ptr<World> world_;
+    std::vector<std::function<void()>> shutdownHooks_;
+    FrameHooks frameHooks_;
+    bool quitRequested_ = false;
+    bool started_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_{};
+    std::chrono::steady_clock::time_point paceStart_{};
+    long long pacedFrames_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
