@@ -55,7 +55,7 @@ bool TextTween::Show(double local) {
         return true;
     }
     const size_t n = std::max(from_.size(), to_.size());
-    // The small allowance keeps a share like 0.5 of 4 characters from typing only 1.
+    // A share a hair under a whole character (0.49999 of 4) still types that character.
     const auto typed = static_cast<size_t>(std::floor(EasedShare(local) * static_cast<float>(n) + 1e-4f));
     setter_(Compose(std::min(typed, n)));
     return false;

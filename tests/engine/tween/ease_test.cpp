@@ -26,14 +26,14 @@ TEST(EaseTest, EndsAreExactAndValuesStayInRange) {
     }
 }
 
-// In-bounce is the out-bounce run backwards: three small hops near the start, then the climb.
-// Its dips show where each hop lands.
+// In-bounce is the out-bounce run backwards: three small hops near the start, each landing back
+// on 0, then the climb.
 TEST(EaseTest, InBounceHopsBeforeItClimbs) {
+    constexpr float d = 2.75f;
     struct Case { float t, expected; };
-    for (Case c : {Case{0.1f, 0.011875f}, Case{0.25f, 0.02734375f}, Case{0.5f, 0.234375f}, Case{0.95f, 0.98109375f},
-                   Case{1.0f - 2.5f / 2.75f, 0.015625f}, Case{1.0f - 2.0f / 2.75f, 0.0625f}}) {
+    for (Case c : {Case{1 - 2.625f / d, 0.015625f}, Case{1 - 2.5f / d, 0}, Case{1 - 2.25f / d, 0.0625f},
+                   Case{1 - 2.0f / d, 0}, Case{1 - 1.5f / d, 0.25f}, Case{1 - 1.0f / d, 0}, Case{0.1f, 0.011875f},
+                   Case{0.5f, 0.234375f}, Case{0.95f, 0.98109375f}}) {
         EXPECT_NEAR(ApplyEase(Ease::InBounce, c.t), c.expected, 1e-5f) << c.t;
     }
-    // A hop comes back down: the curve is not monotonic early on.
-    EXPECT_GT(ApplyEase(Ease::InBounce, 0.05f), ApplyEase(Ease::InBounce, 1.0f - 2.5f / 2.75f + 0.001f));
 }

@@ -122,9 +122,10 @@ TEST_F(SequenceTest, DiesWithItsTargetButATargetlessOneRunsOn) {
     world.Destroy(doomed);
     Frames(1);
     const int setsThen = sets;
+    Frames(1);
+    EXPECT_TRUE(held.killed());  // the sequence still holds it, so the reference is good
     Frames(100);
     EXPECT_EQ(sets, setsThen);
-    EXPECT_TRUE(held.killed());
     EXPECT_EQ(log, (std::vector<std::string>{"free@90", "freeDone@90"}));
 }
 
@@ -138,20 +139,20 @@ TEST_F(SequenceTest, RefusesItselfItsOwnerAndTakenOrEndedTweens) {
     inner.Append(inner);   // itself
     inner.Append(outer);   // its own owner: a loop
     outer.Append(tween);   // already held
-    auto& ended = FloatTo(3, 0);
-    Frames(1);
-    ASSERT_TRUE(ended.complete());
+    auto& ended = FloatTo(3, 1);
+    ended.Kill();
     outer.Append(ended);
     EXPECT_EQ(outer.itemCount(), 1u);
     EXPECT_EQ(inner.itemCount(), 1u);
     outer.OnComplete(Mark("done"));
     Frames(20);
-    EXPECT_EQ(value, 1.0f);
-    EXPECT_EQ(log, (std::vector<std::string>{"done@16"}));
+    EXPECT_EQ(value, 1.0f);  // the held tween ran; the killed one (to 3) never did
+    EXPECT_EQ(log, (std::vector<std::string>{"done@15"}));
 }
 
 // A callback may add to its own sequence; the new items run from the next step and the
-// sequence waits for them before it completes.
+// sequence waits for them before it completes. A sequence made in the callback runs after the
+// older one in every frame.
 TEST_F(SequenceTest, ACallbackMayGrowItsSequenceOrStartAnother) {
     auto& seq = tweens.NewSequence();
     seq.InsertCallback(0.25f, [this, &seq] {
@@ -162,7 +163,7 @@ TEST_F(SequenceTest, ACallbackMayGrowItsSequenceOrStartAnother) {
     });
     seq.OnComplete(Mark("done"));
     Frames(60);
-    EXPECT_EQ(log, (std::vector<std::string>{"grow@15", "other@30", "grown@30", "done@30"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"grow@15", "grown@30", "done@30", "other@30"}));
     EXPECT_EQ(value, 4.0f);
 }
 

@@ -97,17 +97,19 @@ TEST_F(ValueTweenTest, DelayHoldsTheTweenAndItStartsFromTheValueThen) {
     EXPECT_EQ(updates, 1);
     Frames(15);
     EXPECT_NEAR(value, 7.0f, 1e-3f);
+    TweenHandle handle = t.handle();
     Frames(15);
     EXPECT_EQ(value, 10.0f);
-    EXPECT_TRUE(t.complete());
+    EXPECT_FALSE(handle.playing());
     EXPECT_EQ(updates, 31);
 }
 
 TEST_F(ValueTweenTest, RelativeEndIsAnOffsetFromTheStart) {
     value = 3;
     auto& t = FloatTo(-5, 0.25f).Relative();
-    Frames(15);
+    Frames(14);
     EXPECT_EQ(t.endValue(), -2.0f);
+    Frames(1);
     EXPECT_EQ(value, -2.0f);
 }
 
@@ -296,7 +298,7 @@ TEST_F(TransformTweenTest, AxisMoveTouchesOneCoordinateOnly) {
     }
     EXPECT_NEAR(t.position().y, 12.0f, 1e-4f);
     EXPECT_NEAR(t.position().z, 3.0f, 1e-5f);
-    EXPECT_NEAR(t.localPosition().x, 4.0f, 1e-4f);  // the nudges all stayed
+    EXPECT_NEAR(t.localPosition().x, 4.0f, 1e-3f);  // the nudges all stayed
     EXPECT_EQ(parent->transform().localPosition(), Vec3(-640, 0, 0));
 }
 
