@@ -11,8 +11,9 @@
 // Timing: a tween made in a frame counts its time from that frame's game time, so one made in
 // Update or in a tween callback takes its first step, at 0 s, in the same frame, and one made
 // after the step (LateUpdate) counts that frame's time from the next step on. A tween whose end
-// falls on a frame stands on its end value in that frame. The references returned stay valid
-// at least until the next step; keep a TweenHandle to reach a tween later.
+// falls on a frame stands on its end value in that frame. A reference returned stays good while
+// the tween plays and until the step after it has ended or been killed; keep a TweenHandle to
+// reach a tween later.
 //
 // The target of a tween is the object its getter and setter touch: once it has been removed
 // the tween is killed without calling anything.
