@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/data/prefab.h"
 
 #include <string>
 #include <vector>
@@ -76,9 +77,40 @@ public:
     }
 };
 
+// Holds a template and an anchor, as a spawner in a level would.
+class Spawner : public engine::Component {
+    ENGINE_COMPONENT(Spawner)
+public:
+    engine::AssetRef<engine::Prefab> prefab;
+    engine::Ref<engine::Transform> spawnPoint;
+    void Fields(engine::FieldVisitor& f) override {
+        f("prefab", prefab);
+        f("spawnPoint", spawnPoint);
+    }
+};
+
+inline std::vector<std::string>& Events() {
+    static std::vector<std::string> events;
+    return events;
+}
+
+// Writes "label.Hook" for each lifecycle call into Events().
+class Lifecycle : public engine::Component {
+    ENGINE_COMPONENT(Lifecycle)
+public:
+    std::string label = "?";
+    void Awake() override { Events().push_back(label + ".Awake"); }
+    void OnEnable() override { Events().push_back(label + ".OnEnable"); }
+    void Start() override { Events().push_back(label + ".Start"); }
+    void OnDestroy() override { Events().push_back(label + ".OnDestroy"); }
+    void Fields(engine::FieldVisitor& f) override { f("label", label); }
+};
+
 inline void RegisterSamples() {
     engine::ComponentRegistry::Register<Everything>();
     engine::ComponentRegistry::Register<Linker>();
+    engine::ComponentRegistry::Register<Spawner>();
+    engine::ComponentRegistry::Register<Lifecycle>();
 }
 
 }  // namespace data_test

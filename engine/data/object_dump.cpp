@@ -1,0 +1,35 @@
+#include "engine/data/object_dump.h"
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/data/json_fields.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+json DumpObject(GameObject& object) {
+    const Transform& t = object.transform();
+    const Vec3 p = t.localPosition(), s = t.localScale();
+    json out = {{"name", object.name()},
+                {"tag", object.tag()},
+                {"layer", object.layer()},
+                {"active", object.activeSelf()},
+                {"transform",
+                 {{"position", {p.x, p.y, p.z}}, {"rotation", t.localRotation()}, {"scale", {s.x, s.y, s.z}}}}};
+    json components = json::array();
+    for (auto& c : object.components()) components.push_back({{"type", c->typeName()}, {"fields", DumpFields(*c)}});
+    out["components"] = std::move(components);
+    json children = json::array();
+    for (Transform* child : t.children()) children.push_back(DumpObject(*child->gameObject()));
+    out["children"] = std::move(children);
+    return out;
+}
+
+json DumpScene(const std::vector<GameObject*>& roots) {
+    json objects = json::array();
+    for (GameObject* root : roots) objects.push_back(DumpObject(*root));
+    return {{"objects", std::move(objects)}};
+}
+
+}  // namespace engine

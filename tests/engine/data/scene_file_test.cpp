@@ -1,0 +1,147 @@
+#include "sample_components.h"
+#include "temp_assets.h"
+
+#include "engine/data/object_dump.h"
+#include "engine/data/scene_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using namespace data_test;
+using nlohmann::json;
+
+class SceneFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterSamples();
+        Events().clear();
+    }
+    std::vector<GameObject*> Load(const std::string& name) {
+        SceneData scene;
+        const LoadResult result = ParseScene(name, scene);
+        EXPECT_TRUE(result.ok()) << result.error();
+        return result ? BuildScene(world, scene) : std::vector<GameObject*>{};
+    }
+
+    TempAssets assets{true};
+    TraceCapture trace;
+    World world;
+};
+
+TEST_F(SceneFileTest, BuildsObjectsWithTheirFieldsAndResolvedReferences) {
+    const auto roots = Load("Meadow");
+    ASSERT_EQ(roots.size(), 4u);
+    GameObject* tree = world.Find("Tree");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->tag(), "Scenery");
+    EXPECT_EQ(tree->layer(), 3);
+    EXPECT_EQ(tree->transform().localPosition(), (Vec3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(tree->transform().localRotation(), 45);
+    auto* e = tree->GetComponent<Everything>();
+    EXPECT_EQ(e->mood, Mood::cross);
+    EXPECT_EQ(e->route.size(), 1u);
+    EXPECT_EQ(e->target.get(), tree->Find("Branch3"));
+    GameObject* hidden = roots[2];
+    EXPECT_EQ(e->anchor.get(), &hidden->transform());  // an inactive object is still a target
+    auto* spawner = roots[3]->GetComponent<Spawner>();
+    ASSERT_TRUE(spawner->prefab);
+    EXPECT_EQ(spawner->prefab->root().name, "Balloon");
+    EXPECT_EQ(spawner->spawnPoint.get(), &tree->Find("Branch1")->transform());
+    EXPECT_TRUE(trace.Errors().empty());
+}
+
+TEST_F(SceneFileTest, AwakeSeesReferencesToObjectsLaterInTheFile) {
+    Load("Meadow");
+    auto* watcher = world.Find("Watcher")->GetComponent<Linker>();
+    EXPECT_TRUE(watcher->sawOtherInAwake);
+    EXPECT_EQ(watcher->otherNameInAwake, "Branch3");
+    EXPECT_EQ(watcher->partner.get(), world.Find("Tree")->GetComponent<Everything>());
+    ASSERT_EQ(watcher->many.size(), 3u);
+    EXPECT_FALSE(watcher->many[2]);
+    // The inactive object's component waits for its first activation.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"branch3.Awake", "branch3.OnEnable"}));
+    Events().clear();
+    GameObject* hidden = world.roots()[2];
+    hidden->SetActive(true);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"hidden.Awake", "hidden.OnEnable"}));
+}
+
+TEST_F(SceneFileTest, LoadDumpLoadGivesTheSameScene) {
+    const json first = DumpScene(Load("Meadow"));
+    assets.Write("scenes/Again.json", first.dump(2));
+    for (GameObject* root : std::vector<GameObject*>(world.roots())) world.Destroy(root);
+    world.RemoveDestroyed();
+    const json second = DumpScene(Load("Again"));
+    EXPECT_EQ(first, second);
+    // The dump is not trivially equal: it carries the loaded values.
+    EXPECT_EQ(first["objects"][1]["components"][0]["fields"]["label"], "oak");
+    EXPECT_EQ(first["objects"][0]["components"][0]["fields"]["other"], "Tree/Branch3");
+}
+
+TEST_F(SceneFileTest, BadFilesNameFilePointerAndExpectation) {
+    struct Case {
+        const char* text;
+        const char* fault;  // after "FILE: "
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n  {\"name\": tru}]}", "expected JSON, found a syntax error at line 2, column 15"},
+        {"", "expected JSON, found a syntax error at line 1, column 1"},
+        {"[]", "/: expected an object ({\"objects\": [...]})"},
+        {"{}", "/objects: expected an array of objects"},
+        {R"({"objects": [], "lights": 1})", "/lights: expected a key of a scene (objects)"},
+        {R"({"objects": [{"tag": "A"}]})", "/objects/0/name: expected a name (every object has one)"},
+        {R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C", "components": [{"type": "Everything", "fields": {"speed": "fast"}}]}]})",
+         "/objects/2/components/0/fields/speed: expected a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Mover"}]}]})",
+         "/objects/0/components/0/type: expected a registered component type (\"Mover\" is none)"},
+        {R"({"objects": [{"name": "A", "components": [{"fields": {}}]}]})",
+         "/objects/0/components/0/type: expected the name of a component type"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lifecycle", "fields": {"lable": "x"}}]}]})",
+         "/objects/0/components/0/fields/lable: expected a known field (label)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lifecycle", "fields": []}]}]})",
+         "/objects/0/components/0/fields: expected an object of fields"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"other": {"ref": "A/Nope"}}}]}]})",
+         "/objects/0/components/0/fields/other: expected the path of an object of this scene (\"A/Nope\" names none)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"other": {"path": "A"}}}]}]})",
+         "/objects/0/components/0/fields/other: expected a reference ({\"ref\": path}), a path or null"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Linker", "fields": {"many": ["A", ""]}}]}]})",
+         "/objects/0/components/0/fields/many/1: expected a non-empty path"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "fields": {"prefab": 3}}]}]})",
+         "/objects/0/components/0/fields/prefab: expected {\"prefab\": path} or null"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1]}}]})",
+         "/objects/0/transform/position: expected [x, y, z]"},
+        {R"({"objects": [{"name": "A", "transform": {"rotaton": 5}}]})",
+         "/objects/0/transform/rotaton: expected a key of a transform (position, rotation, scale)"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})", "/objects/0/layer: expected an integer from 0 to 31"},
+        {R"({"objects": [{"name": "A", "active": "no"}]})", "/objects/0/active: expected true or false"},
+        {R"({"objects": [{"name": "A", "children": {}}]})", "/objects/0/children: expected an array of objects"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B"}, {"name": "C", "components": [{"type": "Everything", "fields": {"count": 2.5}}]}]}]})",
+         "/objects/0/children/1/components/0/fields/count: expected an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"route": [{"at": [1, 2], "wait": 1}]}}]}]})",
+         "/objects/0/components/0/fields/route/0/wait: expected a known field (at, pause)"},
+    };
+    for (const Case& c : cases) {
+        assets.Write("scenes/Bad.json", c.text);
+        SceneData scene;
+        const LoadResult result = ParseScene("Bad", scene);
+        EXPECT_FALSE(result.ok()) << c.text;
+        EXPECT_EQ(result.error(), assets.File("scenes/Bad.json") + ": " + c.fault);
+    }
+}
+
+TEST_F(SceneFileTest, EveryFaultOfAFileIsListedOnItsOwnLine) {
+    assets.Write("scenes/Bad.json", R"({"objects": [{"name": "A", "layer": -1}, {"name": 3}]})");
+    SceneData scene;
+    const LoadResult result = ParseScene("Bad", scene);
+    const std::string file = assets.File("scenes/Bad.json");
+    EXPECT_EQ(result.error(), file + ": /objects/0/layer: expected an integer from 0 to 31\n" + file +
+                                  ": /objects/1/name: expected a non-empty string");
+}
+
+TEST_F(SceneFileTest, UnknownOrUnsafeSceneNamesAreRefused) {
+    SceneData scene;
+    EXPECT_EQ(ParseScene("Nowhere", scene).error(),
+              "no scene named \"Nowhere\" (" + assets.File("scenes/Nowhere.json") + " is not a file)");
+    EXPECT_EQ(ParseScene("../prefabs/Balloon", scene).error(), "\"../prefabs/Balloon\" is not a scene name");
+    EXPECT_EQ(ParseScene("", scene).error(), "\"\" is not a scene name");
+}
