@@ -47,9 +47,6 @@ bool HingeJoint2D::MakeSpec(PhysicsWorld& world, Spec& out) {
     out.localA = other ? ToBodyFrame(other->transform(), connectedAnchor) : connectedAnchor;
     out.localB = ToBodyFrame(transform(), anchor);
     out.collide = enableCollision;
-    out.limits = useLimits;
-    out.lower = std::min(lowerAngle, upperAngle);
-    out.upper = std::max(lowerAngle, upperAngle);
     return true;
 }
 
@@ -59,9 +56,20 @@ void HingeJoint2D::Refresh(PhysicsWorld& world) {
         DropJoint();
         return;
     }
-    if (joint_ && spec == spec_) return;
-    DropJoint();
-    CreateJoint(world, spec);
+    if (joint_ && !(spec == spec_)) {
+        // Made again; with autoConfigureConnectedAnchor the connected anchor is worked out anew,
+        // so an anchor set just after the component was added pins where the bodies are.
+        DropJoint();
+        if (!MakeSpec(world, spec)) return;
+    }
+    if (!joint_) CreateJoint(world, spec);
+    ApplyLimits();
+}
+
+void HingeJoint2D::ApplyLimits() {
+    auto* revolute = static_cast<b2RevoluteJoint*>(joint_);
+    revolute->EnableLimit(useLimits);
+    revolute->SetLimits(ToRadians(std::min(lowerAngle, upperAngle)), ToRadians(std::max(lowerAngle, upperAngle)));
 }
 
 void HingeJoint2D::CreateJoint(PhysicsWorld& world, const Spec& spec) {
@@ -72,9 +80,6 @@ void HingeJoint2D::CreateJoint(PhysicsWorld& world, const Spec& spec) {
     def.localAnchorB = ToB2(spec.localB);
     def.referenceAngle = spec.bodyB->GetAngle() - spec.bodyA->GetAngle();
     def.collideConnected = spec.collide;
-    def.enableLimit = spec.limits;
-    def.lowerAngle = ToRadians(spec.lower);
-    def.upperAngle = ToRadians(spec.upper);
     joint_ = world.box2d().CreateJoint(&def);
     spec_ = spec;
 }

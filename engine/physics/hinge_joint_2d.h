@@ -45,20 +45,19 @@ public:
 private:
     friend class PhysicsWorld;
 
-    // What the pin is made of; a change means the pin is made again.
+    // What the pin is made of; a change means the pin is made again (limits change in place).
     struct Spec {
         b2Body* bodyA = nullptr;
         b2Body* bodyB = nullptr;
         Vec2 localA, localB;
         bool collide = false;
-        bool limits = false;
-        float lower = 0, upper = 0;
         bool operator==(const Spec&) const = default;
     };
 
     void Refresh(PhysicsWorld& world);
     bool MakeSpec(PhysicsWorld& world, Spec& out);
     void CreateJoint(PhysicsWorld& world, const Spec& spec);
+    void ApplyLimits();
     void DropJoint();
     bool Uses(const b2Body* body) const;
 

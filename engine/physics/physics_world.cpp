@@ -189,8 +189,12 @@ void PhysicsWorld::DeliverContacts() {
     std::vector<ContactEvent> events;
     events.swap(impl_->events);
     for (const ContactEvent& e : events) {
-        Notify(e.a, e.b, e);
-        Notify(e.b, e.a, e);
+        // The collider that joined the physics world first hears first.
+        const bool swap = e.a && e.b && e.b->sequence_ < e.a->sequence_;
+        const Ref<Collider2D>& first = swap ? e.b : e.a;
+        const Ref<Collider2D>& second = swap ? e.a : e.b;
+        Notify(first, second, e);
+        Notify(second, first, e);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box2d_convert.h"
+#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -43,6 +44,11 @@ void Rigidbody2D::CreateBody(PhysicsWorld& world) {
     massDirty_ = true;
     RememberTransformPose();
     world.Add(*this);
+    // Colliders already here move onto the new body now, so that its mass is right at once.
+    for (Collider2D* c : gameObject()->GetComponentsInChildren<Collider2D>()) {
+        if (c->world_) c->Refresh(world);
+    }
+    ApplyMass();
 }
 
 void Rigidbody2D::DestroyBody() {
@@ -89,6 +95,7 @@ void Rigidbody2D::SetMass(float mass) {
     }
     mass_ = mass;
     massDirty_ = true;
+    ApplyMass();
 }
 
 void Rigidbody2D::SetDrag(float drag) {
@@ -126,12 +133,14 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (massDirty_) world_->SyncTransforms();  // the push depends on the mass
     if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
     else body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
+    if (massDirty_) world_->SyncTransforms();
     if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
     else body_->ApplyTorque(torque, true);
 }
