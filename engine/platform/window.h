@@ -1,0 +1,49 @@
+// The game's window: portrait 540 x 960 by default, resizable, high-DPI aware, optionally full
+// screen (F11 toggles). Sizes are given in window points; drawableSize() is in pixels.
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowSettings {
+    std::string title = "Sky Sums";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+};
+
+class Window {
+public:
+    // Opens the window (initialising SDL's video); nullptr with the reason on failure.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    uint32_t id() const;
+    bool isFullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+    // Window points and drawable pixels; they differ on high-DPI displays.
+    Vec2 pointSize() const;
+    Vec2 drawableSize() const;
+    // Drawable pixels per window point (1 on ordinary displays).
+    Vec2 pixelScale() const;
+    float dpi() const;
+
+private:
+    explicit Window(SDL_Window* window, bool fullscreen) : window_(window), fullscreen_(fullscreen) {}
+    SDL_Window* window_;
+    bool fullscreen_;
+};
+
+}  // namespace engine

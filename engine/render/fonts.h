@@ -1,0 +1,35 @@
+// The game's typefaces: Andika (made for early readers; Latin and Cyrillic), with DejaVu Sans
+// Bold when Andika is not installed. The font files are looked up at run time under the system's
+// font folders. Text is rendered into runs that are kept while used and for a while after, so an
+// unchanged label costs nothing per frame.
+//
+// With no font at all, one error line is logged and text is drawn as one box per character.
+#pragma once
+
+#include "engine/render/text_run.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Fonts {
+public:
+    // The run for this key, rendered now or taken from the cache.
+    static std::shared_ptr<const TextRun> Render(const TextRunKey& key);
+
+    // Font files to use instead of the installed ones (tests; an empty list restores the search).
+    // Tried in order; the first that opens serves.
+    static void SetFontFiles(std::vector<std::string> regular, std::vector<std::string> bold);
+    // The first file of this name under the font folders, or "".
+    static std::string FindFontFile(const std::string& fileName);
+    // The file the style is rendered with, or "" when none opens.
+    static std::string FontFileFor(FontStyle style);
+
+    static size_t cachedRuns();
+    // Drops the cached runs and closes the fonts (runs still held elsewhere stay valid).
+    static void Clear();
+};
+
+}  // namespace engine

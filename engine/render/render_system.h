@@ -1,0 +1,103 @@
+// The world's drawing, once per frame after LateUpdate and the immediate-mode pass:
+//  1. every active camera, in order of depth, draws the renderers it sees (by sorting layer,
+//     order and creation) over its background colour;
+//  2. overlay drawers (the interface canvases) in order;
+//  3. the immediate-mode draws of the frame, the greatest depth first.
+//
+// What does not change is not drawn again: the longest run of renderers at the bottom of a
+// camera's drawing order that have not changed for a few frames (position, rotation, scale,
+// sprite, colour, text, visibility) is kept as one picture and copied in one go, until something
+// in it changes. Put what moves above what stands still.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/world_system.h"
+#include "engine/render/render_device.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Painter;
+class Renderer;
+class Texture;
+class World;
+
+class RenderSystem final : public WorldSystem {
+public:
+    using OverlayDrawer = std::function<void(Painter&)>;
+
+    // Frames a renderer must stay unchanged before it joins the kept picture.
+    static constexpr int kSettleFrames = 3;
+
+    RenderSystem();
+    ~RenderSystem() override;
+
+    // The device to draw with; without one the system draws nothing.
+    void SetDevice(std::unique_ptr<RenderDevice> device);
+    RenderDevice* device() const { return device_.get(); }
+
+    // Drawers called after the cameras, lower order first (equal orders in the order added).
+    int AddOverlayDrawer(int order, OverlayDrawer drawer);
+    void RemoveOverlayDrawer(int id);
+
+    // One immediate-mode draw, queued for this frame (rect in screen pixels, origin top-left).
+    void QueueGui(Rect rect, std::shared_ptr<const Texture> texture, const Texture* borrowed, Color tint,
+                  int32_t depth);
+
+    // Draws the frame now (OnRender does this every frame).
+    void RenderFrame();
+    // Draws one camera into its target texture at once and reads the pixels back.
+    void RenderCameraNow(Camera& camera);
+    // Saves the last frame drawn as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+    // A pixel of the last frame drawn, in screen points (origin bottom-left).
+    Color FramePixel(int x, int y);
+
+    // ---- what the last frame did (tests and the benchmark) ----
+    struct Stats {
+        int camerasDrawn = 0;
+        int renderersDrawn = 0;   // drawn one by one
+        int renderersCached = 0;  // inside a kept picture
+        int cacheRebuilds = 0;    // kept pictures drawn afresh
+        int guiDraws = 0;
+    };
+    const Stats& lastFrameStats() const { return stats_; }
+    // Keeping still pictures can be turned off (to compare, or to hunt a drawing fault).
+    void SetStaticCaching(bool on) { staticCaching_ = on; }
+
+    // The renderers a camera draws, in drawing order (visible ones only, culled to its view).
+    std::vector<Renderer*> DrawOrder(const Camera& camera) const;
+
+    // The render system of the running world, or null.
+    static RenderSystem* Current();
+
+    void OnRender() override;
+    void OnComponentRemoved(Component& component) override;
+
+private:
+    struct CameraCache;
+    struct GuiDraw;
+    struct Overlay;
+    void UpdateChangeMarks();
+    void DrawCamera(Camera& camera);
+    void DrawOverlays();
+    void DrawGui();
+    CameraCache& CacheFor(const Camera& camera);
+
+    std::unique_ptr<RenderDevice> device_;
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    std::vector<GuiDraw> gui_;
+    std::vector<std::unique_ptr<CameraCache>> caches_;
+    Stats stats_;
+    bool staticCaching_ = true;
+    int64_t frame_ = 0;
+};
+
+}  // namespace engine

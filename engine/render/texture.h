@@ -1,0 +1,93 @@
+// A picture in memory: RGBA pixels the game can read and write, and the copy the drawing device
+// uses (made again after Apply()).
+//
+// Pixel coordinates have their origin at the bottom-left corner with y up, like screen points.
+// A texture made from vector art (.svg) also keeps the art, so that it can be rasterised again
+// at the size it is drawn (RasterFor); its own pixels are the art at its natural size.
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct DeviceTexture;  // the drawing device's copy (render_device.cpp)
+
+class Texture {
+public:
+    // An empty (transparent unless told) picture of at least 1 x 1 pixels.
+    static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
+    // A texture a camera can draw into (Camera::targetTexture); its pixels are read back after
+    // every render.
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
+    // A PNG or SVG file by its full path; nullptr with the reason when it cannot be read.
+    static std::shared_ptr<Texture> LoadFile(const std::string& fullPath, std::string* error);
+    // SVG text, rasterised at its natural size (or fitted to width x height when they are given).
+    static std::shared_ptr<Texture> FromSvg(std::string svg, std::string name, std::string* error);
+    // The picture shown for art that could not be loaded: a magenta and dark chequer.
+    static std::shared_ptr<Texture> Placeholder(std::string name);
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    bool isPlaceholder() const { return placeholder_; }
+    bool isRenderTarget() const { return renderTarget_; }
+    bool isVector() const { return vector_ != nullptr; }
+
+    // Outside the picture GetPixel reads clear and SetPixel does nothing.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color color);
+    // Rows from the bottom up, width() x height() entries.
+    std::vector<Color> GetPixels() const;
+    // Ignored (with a warning) unless it holds exactly width() x height() colours.
+    void SetPixels(const std::vector<Color>& colors);
+    // Copies a rectangle of another texture's pixels to (destX, destY) of this one (clipped).
+    void CopyPixels(const Texture& source, int srcX, int srcY, int width, int height, int destX, int destY);
+    // Hands the changed pixels to the drawing device (from the next draw on).
+    void Apply();
+
+    // Raw pixels, 0xAABBGGRR per pixel (R in the lowest byte), top row first.
+    const std::vector<uint32_t>& raw() const { return pixels_; }
+    std::vector<uint32_t>& raw() { return pixels_; }
+    // Grows with every Apply(); the device copy is refreshed when it lags behind.
+    uint64_t version() const { return version_; }
+
+    // The picture to draw when it covers about widthPx x heightPx pixels of the screen: for vector
+    // art a raster of a nearby size (one per size step, kept), otherwise this texture itself.
+    // scale() of the result tells how its pixels relate to this texture's.
+    const Texture& RasterFor(float widthPx, float heightPx) const;
+    // Pixels of this texture per pixel of the texture it was rasterised from (1 for bitmaps).
+    float rasterScale() const { return rasterScale_; }
+    size_t rasterCount() const;  // vector rasters made so far
+
+    DeviceTexture* deviceTexture() const { return device_.get(); }
+    void SetDeviceTexture(std::shared_ptr<DeviceTexture> device) const { device_ = std::move(device); }
+
+private:
+    struct VectorArt;
+    Texture(int width, int height, std::string name);
+
+    int width_;
+    int height_;
+    std::string name_;
+    std::vector<uint32_t> pixels_;
+    uint64_t version_ = 1;
+    bool placeholder_ = false;
+    bool renderTarget_ = false;
+    float rasterScale_ = 1;
+    std::shared_ptr<VectorArt> vector_;
+    mutable std::shared_ptr<DeviceTexture> device_;
+};
+
+uint32_t PackColor(Color c);
+Color UnpackColor(uint32_t packed);
+
+}  // namespace engine
