@@ -1,0 +1,49 @@
+#include "engine/audio/audio_clip.h"
+
+#include "engine/core/log.h"
+#include "engine/data/assets.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+std::function<void(const AudioClip&)>& LoadHook() {
+    static std::function<void(const AudioClip&)> hook;
+    return hook;
+}
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string path, std::string file, SoundInfo info)
+    : path_(std::move(path)), file_(std::move(file)), info_(info) {}
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    const std::string file = Assets::FullPath(path);
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes)) {
+        Log::Error("cannot read sound " + path + " (" + file + ")");
+        return nullptr;
+    }
+    std::string error;
+    auto info = ReadSoundInfo(bytes, error);
+    if (!info) {
+        Log::Error("bad sound " + path + ": " + error);
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>(path, file, *info);
+    if (LoadHook()) LoadHook()(*clip);
+    return clip;
+}
+
+void AudioClip::SetLoadHook(std::function<void(const AudioClip&)> hook) { LoadHook() = std::move(hook); }
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#include "engine/audio/audio_module.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_audio_backend.h"
+#include "engine/audio/silent_audio_backend.h"
+#include "engine/core/world.h"
+#include "engine/data/assets.h"
+
+namespace engine {
+
+void RegisterAudioTypes() {
+    Assets::RegisterLoader<AudioClip>(&AudioClip::Load);
+    ComponentRegistry::Register<AudioSource>();
+}
+
+void InstallAudio(World& world, bool silent) {
+    AudioSystem& audio = world.System<AudioSystem>();
+    std::unique_ptr<AudioBackend> backend;
+    if (!silent) backend = MixerAudioBackend::Open();
+    if (!backend) backend = std::make_unique<SilentAudioBackend>();
+    audio.SetBackend(std::move(backend));
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Plays clips on its object: one main clip (Play, PlayDelayed, Stop, time) and any number of
+// overlapping one-shots. The playing state is kept here from clip lengths and game time, the
+// same with every backend:
+//  - a non-looping clip plays until its length has passed in game time; a looping one until
+//    stopped; a clip whose file failed to load never plays (its load logged the error);
+//  - isPlaying is true while the main clip or any one-shot plays, and also while a delayed play
+//    waits for its delay (the source is committed to playing; Play or Stop replaces it);
+//  - a paused source reads not playing and keeps its position; Play always starts afresh;
+//  - one-shots leave `clip` and `time` alone; Stop ends them too, Play does not;
+//  - putting another clip in `clip` while the main clip plays ends that play;
+//  - volume is clamped to 0..1 and applies to one-shots as well (times their scale); a muted
+//    source goes on playing, unheard;
+//  - disabling the source or its object silences it and forgets what it played.
+// Every Play, PlayDelayed, PlayOneShot and every Stop of a source with something to stop writes
+// a `sound` trace event (source path, clip path, mode, the volume it is heard at).
+#pragma once
+
+#include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/data/assets.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class AudioSource final : public Component {
+    ENGINE_COMPONENT(AudioSource)
+public:
+    AssetRef<AudioClip> clip;
+    bool mute = false;
+    bool loop = false;
+    bool playOnAwake = true;  // plays `clip` whenever the source is enabled
+
+    float volume() const { return volume_; }
+    void SetVolume(float volume);
+
+    void Play();
+    void PlayDelayed(float delay);
+    void PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale = 1);
+    void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1);
+    void Stop();
+    void Pause();
+    void UnPause();
+
+    bool isPlaying() const;
+    // Position of the main clip in seconds (0 while a delayed play waits and after an end).
+    float time() const;
+    // Moves the main clip's play position; on a source that is not playing, the next play starts there.
+    void SetTime(float seconds);
+
+    // Brings the source up to the game time; the audio system calls it once per frame.
+    void Advance();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& f) override;
+    static void Operations(OperationTable<AudioSource>& ops);
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        std::shared_ptr<AudioClip> clip;
+        double begin = 0;     // game time it starts (later than now while a delay runs)
+        double offset = 0;    // clip position at `begin`
+        double pausedAt = 0;
+        float scale = 1;
+        float sentVolume = -1;
+        bool paused = false;
+        bool loop = false;    // what the backend was told
+        bool sounding = false;
+    };
+
+    bool CanPlay() const;
+    void StartMain(const char* mode, double delay);
+    void StartOneShot(const std::shared_ptr<AudioClip>& oneShot, const std::string& path, float scale);
+    void TraceSound(const char* mode, const std::string& clipPath, float volume, double delay = 0) const;
+
+    double Position(const Voice& v) const;
+    bool Waiting(const Voice& v) const;
+    bool Ended(const Voice& v, bool loops) const;
+    bool MainAlive() const;
+    bool OneShotAlive(const Voice& v) const { return !Ended(v, false); }
+    float Heard(float scale) const;
+
+    AudioBackend& Backend() const;
+    void Sound(Voice& v, bool loops);
+    void Silence(Voice& v) const;
+    void SilenceAll();
+    void UpdateMain();
+    void PushVolume(Voice& v);
+
+    float volume_ = 1;
+    double nextStart_ = 0;  // where the next play starts, set by SetTime on a quiet source
+    std::optional<Voice> main_;
+    std::vector<Voice> oneShots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/audio/audio_system.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/silent_audio_backend.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() = default;
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    if (backend) backend_ = std::move(backend);
+}
+
+void AudioSystem::Add(AudioSource& source) {
+    if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.emplace_back(&source);
+}
+
+void AudioSystem::OnAfterUpdate() {
+    std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
+    // By index: a source may be added while another updates.
+    for (size_t i = 0; i < sources_.size(); ++i) {
+        if (AudioSource* s = sources_[i].get()) s->Advance();
+    }
+    backend_->Update();
+}
+
+}  // namespace engine

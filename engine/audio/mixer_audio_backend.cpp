@@ -1,0 +1,197 @@
+#include "engine/audio/mixer_audio_backend.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kFirstChannelCount = 32;  // one-shots overlap: the mixer's default of 8 is too few
+constexpr int kMostChannels = 256;
+// A start this close to the beginning of a clip plays it whole.
+constexpr double kOffsetWorthSeeking = 0.01;
+
+bool g_deviceOpen = false;
+
+bool OpenDevice(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool OpenWithFallback() {
+    std::string error;
+    if (OpenDevice(error)) return true;
+    Log::Info("no sound device (" + error + "); using the dummy audio driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool opened = OpenDevice(error);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next opening tries the real device again
+    if (!opened) Log::Warning("cannot open any audio driver (" + error + "): sounds are silent");
+    return opened;
+}
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
+    if (g_deviceOpen) {
+        Log::Warning("the sound device is already open: this world's sounds are silent");
+        return nullptr;
+    }
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("the mixer cannot decode Ogg/Vorbis");
+    if (!OpenWithFallback()) {
+        Mix_Quit();
+        return nullptr;
+    }
+    g_deviceOpen = true;
+    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&backend->frequency_, &format, &channels);
+    backend->frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
+    MixerAudioBackend* raw = backend.get();
+    AudioClip::SetLoadHook([raw](const AudioClip& clip) { raw->Preload(clip); });
+    return backend;
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    AudioClip::SetLoadHook(nullptr);
+    Mix_HaltChannel(-1);
+    for (Channel& c : channels_) {
+        if (c.partial) Mix_FreeChunk(c.partial);
+    }
+    for (auto& [file, chunk] : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_deviceOpen = false;
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
+    auto it = chunks_.find(clip.file());
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
+    if (!chunk) Log::Error("cannot decode sound " + clip.path() + ": " + Mix_GetError());
+    chunks_[clip.file()] = chunk;  // a failure is reported once
+    return chunk;
+}
+
+Mix_Chunk* MixerAudioBackend::PartialChunk(Mix_Chunk* whole, double offset) const {
+    const auto frames = static_cast<Uint32>(std::llround(offset * frequency_));
+    const Uint32 skip = frames * static_cast<Uint32>(frameBytes_);
+    if (skip >= whole->alen) return nullptr;
+    return Mix_QuickLoad_RAW(whole->abuf + skip, whole->alen - skip);
+}
+
+int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    while (channel < 0 && static_cast<int>(channels_.size()) < kMostChannels) {
+        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        channel = Mix_PlayChannel(-1, chunk, loops);
+    }
+    if (channel < 0 && !warnedFull_) {
+        warnedFull_ = true;
+        Log::Warning("every mixer channel is busy: a sound was dropped");
+    }
+    return channel;
+}
+
+void MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset) {
+    Stop(voice);
+    Mix_Chunk* whole = ChunkFor(clip);
+    if (!whole) return;
+    Mix_Chunk* partial = offset > kOffsetWorthSeeking ? PartialChunk(whole, offset) : nullptr;
+    if (offset > kOffsetWorthSeeking && !partial && !loop) return;  // starts at or past its end
+    Mix_Chunk* first = partial ? partial : whole;
+    const int channel = PlayOnFreeChannel(first, loop && !partial ? -1 : 0);
+    if (channel < 0) {
+        if (partial) Mix_FreeChunk(partial);
+        return;
+    }
+    Assign(channel, voice, partial, loop && partial ? whole : nullptr);
+    SetVolume(voice, volume);
+}
+
+void MixerAudioBackend::Assign(int channel, VoiceId voice, Mix_Chunk* partial, Mix_Chunk* loopAfter) {
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    // The mixer hands out channels whose sound ended by itself; forget what they played.
+    if (c.voice) voiceChannel_.erase(c.voice);
+    if (c.partial) Mix_FreeChunk(c.partial);
+    c = Channel{voice, partial, loopAfter};
+    voiceChannel_[voice] = channel;
+}
+
+int MixerAudioBackend::ChannelOf(VoiceId voice) const {
+    auto it = voiceChannel_.find(voice);
+    return it == voiceChannel_.end() ? -1 : it->second;
+}
+
+void MixerAudioBackend::Release(int channel) {
+    Channel& c = channels_[static_cast<size_t>(channel)];
+    Mix_HaltChannel(channel);
+    if (c.partial) Mix_FreeChunk(c.partial);
+    voiceChannel_.erase(c.voice);
+    c = Channel{};
+}
+
+void MixerAudioBackend::Stop(VoiceId voice) {
+    const int channel = ChannelOf(voice);
+    if (channel >= 0) Release(channel);
+}
+
+void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+    const int channel = ChannelOf(voice);
+    if (channel < 0) return;
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+}
+
+void MixerAudioBackend::Pause(VoiceId voice) {
+    const int channel = ChannelOf(voice);
+    if (channel >= 0) Mix_Pause(channel);
+}
+
+void MixerAudioBackend::Resume(VoiceId voice) {
+    const int channel = ChannelOf(voice);
+    if (channel >= 0) Mix_Resume(channel);
+}
+
+void MixerAudioBackend::Update() {
+    // A looping voice that began part-way has played to the clip's end: loop the whole clip.
+    // (The seam may be up to a frame late.)
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        Channel& c = channels_[i];
+        const int channel = static_cast<int>(i);
+        if (!c.loopAfter || Mix_Playing(channel)) continue;
+        if (Mix_PlayChannel(channel, c.loopAfter, -1) < 0) continue;
+        if (c.partial) Mix_FreeChunk(c.partial);
+        c.partial = nullptr;
+        c.loopAfter = nullptr;
+    }
+}
+
+int MixerAudioBackend::liveVoices() const {
+    int live = 0;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& c = channels_[i];
+        if (c.voice && (c.loopAfter || Mix_Playing(static_cast<int>(i)))) ++live;
+    }
+    return live;
+}
+
+}  // namespace engine

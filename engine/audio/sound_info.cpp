@@ -1,0 +1,12 @@
+#include "engine/audio/sound_info.h"
+
+namespace engine {
+
+std::optional<SoundInfo> ReadSoundInfo(std::string_view bytes, std::string& error) {
+    if (bytes.substr(0, 4) == "RIFF") return ReadWavInfo(bytes, error);
+    if (bytes.substr(0, 4) == "OggS") return ReadOggVorbisInfo(bytes, error);
+    error = "neither a WAV nor an Ogg file";
+    return std::nullopt;
+}
+
+}  // namespace engine

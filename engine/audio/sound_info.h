@@ -1,0 +1,28 @@
+// What the audio module needs to know of a sound file without decoding it: its rate, channel
+// count and number of sample frames. Read from the headers alone, so that clip lengths are the
+// same with and without an audio device.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct SoundInfo {
+    int frequency = 0;       // sample frames per second
+    int channels = 0;
+    int64_t frames = 0;      // sample frames in the whole sound
+
+    double seconds() const { return frequency > 0 ? static_cast<double>(frames) / frequency : 0.0; }
+};
+
+// RIFF/WAVE: the "fmt " and "data" chunks (and "fact" for compressed formats).
+std::optional<SoundInfo> ReadWavInfo(std::string_view bytes, std::string& error);
+// Ogg/Vorbis: the identification header gives the rate, the last page's granule the length.
+std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error);
+// Either of the above, chosen by the file's magic bytes.
+std::optional<SoundInfo> ReadSoundInfo(std::string_view bytes, std::string& error);
+
+}  // namespace engine
