@@ -1,0 +1,62 @@
+#include "engine/services/service_installer.h"
+
+#include "engine/core/log.h"
+#include "engine/runtime/runtime.h"
+#include "engine/services/file_key_value_store.h"
+#include "engine/services/services.h"
+#include "engine/ui/text_source.h"
+
+namespace engine {
+namespace {
+
+// Labels reach whichever localization service is in place at the moment they ask.
+class LocalizationTextSource final : public TextSource {
+public:
+    std::string Text(const std::string& key) const override { return Services::Localization().Text(key); }
+    int AddChangeListener(std::function<void()> listener) override {
+        return Services::Localization().AddChangeListener(std::move(listener));
+    }
+    void RemoveChangeListener(int id) override { Services::Localization().RemoveChangeListener(id); }
+};
+
+LocalizationTextSource& TextSourceOfServices() {
+    static LocalizationTextSource source;
+    return source;
+}
+
+}  // namespace
+
+void InstallServices(const Options& options) {
+    const std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
+    ApplicationService& app = Services::Application();
+    app.SetDataPath(folder);
+    app.SetOffline(options.offline);
+    app.SetUrlLaunching(!options.headless);
+    app.SetQuitHandler([] { Runtime::RequestQuit(); });
+
+    Services::SetStorage(std::make_unique<FileKeyValueStore>(folder + "/" + kStoreFileName));
+    Services::SetAnalytics(std::make_unique<FileAnalytics>(folder + "/" + kAnalyticsFileName));
+    Services::SetLocalization(std::make_unique<LocalizationService>());
+    auto ads = std::make_unique<OfflineAdvertising>();
+    ads->SetDemo(options.ads == "demo");
+    Services::SetAdvertising(std::move(ads));
+    if (options.now) Services::Clock().SetNow(*options.now);
+    else Services::Clock().UseRealClock();
+    SetTextSource(&TextSourceOfServices());
+    Log::Info("stored progress: " + folder + "/" + kStoreFileName);
+}
+
+void RegisterServiceInstaller() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    Runtime::AddInstaller("services", InstallOrder::kServices, [](Runtime& runtime) {
+        InstallServices(runtime.options());
+        runtime.AtShutdown([] {
+            Services::Storage().Save();
+            SetTextSource(nullptr);
+        });
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "game/core/game_state.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/messages/notification_bus.h"
+#include "engine/runtime/options.h"
+#include "engine/services/services.h"
+#include "game/core/single_instance.h"
+
+namespace game {
+
+using GlobalEnums::ScreenType;
+
+const GameState::ScoreKey GameState::kScoreKeys[8] = {
+    {"ScoreAdd10", ScreenType::TaskAdd10}, {"ScoreAdd20", ScreenType::TaskAdd20},
+    {"ScoreAdd50", ScreenType::TaskAdd50}, {"ScoreAdd100", ScreenType::TaskAdd100},
+    {"ScoreSub10", ScreenType::TaskSub10}, {"ScoreSub20", ScreenType::TaskSub20},
+    {"ScoreSub50", ScreenType::TaskSub50}, {"ScoreSub100", ScreenType::TaskSub100},
+};
+
+namespace {
+constexpr int32_t kLowestDifficulty = 1;
+constexpr int32_t kHighestDifficulty = 3;
+}  // namespace
+
+void GameState::Awake() {
+    // A second copy goes away at the end of the frame; it must not reset the settings and the
+    // language of the one in use on its way out.
+    if (ApplySingleInstanceRule(*this, Instance, ManagerKind::GameState)) InitializeGameState();
+}
+
+void GameState::Start() {
+    engine::Log::Info("************** start GameState ***************");
+    for (const char* name : {"Pause", "SetScoreToMenu", "SetScoreToMenuNoPop", "SetBalloonsToMenu",
+                             "SetBalloonsNoPopUpToMenu", "SaveGameState", "DeleteGameState", "setMonster1",
+                             "ResetProgress"})
+        engine::Bus().Register(this, name);
+    LoadGameState();
+    // A language asked for on the command line wins over the stored one (and is stored next time).
+    const std::string& requested = engine::LaunchOptions().lang;
+    if (!requested.empty() && engine::Services::Localization().ChangeLanguage(requested)) Language = requested;
+}
+
+GameState& GameState::Recorded() { return Instance ? *Instance : *this; }
+
+void GameState::InitializeGameState() {
+    engine::Services::Application().SetTargetFrameRate(60);
+    for (const ScoreKey& s : kScoreKeys) *BestScoreOf(s.screen) = 0;
+    playMusic = false;
+    gUIfreeToClick = true;
+    RatedGame = 0;
+    enumScreenType = ScreenType::MainMenu;
+    levelDificculty = 1;
+    Recorded().Language = "en-US";
+
+    languageManager = &engine::Services::Localization();
+    const auto device = languageManager->DeviceLanguageIfSupported();
+    if (!device) {
+        engine::Log::Info("The device language is not available in the current application. Loading default.");
+        return;
+    }
+    languageManager->ChangeLanguageByDescription(device->description);
+    engine::Log::Info("The device language [" + device->description + "] is set to Langmanager.");
+}
+
+void GameState::LoadGameState() {
+    const engine::KeyValueStore& store = engine::Services::Storage();
+    GameState& state = Recorded();
+    if (store.HasKey("PlayMusic")) state.playMusic = store.GetInt("PlayMusic", 0) == 1;
+    state.RatedGame = store.GetInt("RatedGame", 0);
+    state.DateLastRateShow = store.GetString("DateLastRateShow", "");
+    for (const ScoreKey& s : kScoreKeys) {
+        int32_t& score = *state.BestScoreOf(s.screen);
+        score = store.GetInt(s.key, score);
+    }
+    const int32_t difficulty = store.GetInt("LevelDificculty", state.levelDificculty);
+    if (difficulty < kLowestDifficulty || difficulty > kHighestDifficulty) {
+        // The task level indexes its speeds by difficulty; a value from outside would break it.
+        engine::Log::Warning("stored LevelDificculty " + std::to_string(difficulty) + " is out of range; using " +
+                             std::to_string(state.levelDificculty));
+    } else {
+        state.levelDificculty = difficulty;
+    }
+    state.Language = store.GetString("Language", state.Language);
+    engine::Services::Localization().ChangeLanguage(state.Language);
+}
+
+void GameState::SaveGameState() {
+    engine::KeyValueStore& store = engine::Services::Storage();
+    store.SetInt("PlayMusic", playMusic ? 1 : 0);
+    store.SetInt("RatedGame", RatedGame);
+    store.SetString("DateLastRateShow", DateLastRateShow);
+    // A best score is written only when it beats the stored one, so saving never lowers it.
+    for (const ScoreKey& s : kScoreKeys) {
+        const int32_t score = *BestScoreOf(s.screen);
+        if (store.GetInt(s.key, 0) < score) store.SetInt(s.key, score);
+    }
+    store.SetInt("LevelDificculty", levelDificculty);
+    store.SetString("Language", Language);
+}
+
+void GameState::DeleteGameState() { engine::Services::Storage().DeleteAll(); }
+
+void GameState::ResetProgress() { InitializeGameState(); }
+
+GameState::MaxMinTaskValues GameState::calculateMaxMinTaskValues() const {
+    const GameState& state = Instance ? *Instance : *this;
+    switch (state.enumScreenType) {
+        case ScreenType::TaskAdd20: return state.taskAdd20Values;
+        case ScreenType::TaskAdd50: return state.taskAdd50Values;
+        case ScreenType::TaskAdd100: return state.taskAdd100Values;
+        case ScreenType::TaskSub10: return state.taskSub10Values;
+        case ScreenType::TaskSub20: return state.taskSub20Values;
+        case ScreenType::TaskSub50: return state.taskSub50Values;
+        case ScreenType::TaskSub100: return state.taskSub100Values;
+        default: return state.taskAdd10Values;
+    }
+}
+
+int32_t* GameState::BestScoreOf(ScreenType screen) {
+    switch (screen) {
+        case ScreenType::TaskAdd10: return &ScoreAdd10;
+        case ScreenType::TaskAdd20: return &ScoreAdd20;
+        case ScreenType::TaskAdd50: return &ScoreAdd50;
+        case ScreenType::TaskAdd100: return &ScoreAdd100;
+        case ScreenType::TaskSub10: return &ScoreSub10;
+        case ScreenType::TaskSub20: return &ScoreSub20;
+        case ScreenType::TaskSub50: return &ScoreSub50;
+        case ScreenType::TaskSub100: return &ScoreSub100;
+        default: return nullptr;
+    }
+}
+
+// ---- the menu counters ----------------------------------------------------------------------
+
+void GameState::SetScoreToMenu(const engine::Notification& info) {
+    if (auto points = info.data.asInt()) SetScoreToMenuInternalMethod(*points);
+}
+void GameState::SetScoreToMenuNoPop(const engine::Notification& info) {
+    if (auto points = info.data.asInt()) SetScoreToMenuNoPopInternalMethod(*points);
+}
+void GameState::SetBalloonsToMenu(const engine::Notification& info) {
+    if (auto points = info.data.asInt()) SetBalloonsToMenuInternalMethod(*points);
+}
+void GameState::SetBalloonsNoPopUpToMenu(const engine::Notification& info) {
+    if (auto points = info.data.asInt()) SetBalloonsNoPopUpToMenuInternalMethod(*points);
+}
+
+void GameState::SetScoreToMenuInternalMethod(int32_t localScore) {
+    AddToCounter("ScorePanel", "AddScore", localScore, "***** aaaaaa  ");
+}
+void GameState::SetScoreToMenuNoPopInternalMethod(int32_t localScore) {
+    AddToCounter("ScorePanel", "AddScoreNoPopUp", localScore, nullptr);
+}
+void GameState::SetBalloonsToMenuInternalMethod(int32_t localStarts) {
+    AddToCounter("ExtraPanel", "AddScore", localStarts, "!!!! ExtraPanel missing !!!");
+}
+void GameState::SetBalloonsNoPopUpToMenuInternalMethod(int32_t localStarts) {
+    AddToCounter("ExtraPanel", "AddScoreNoPopUp", localStarts, "!!!! ExtraPanel missing !!!");
+}
+
+// The counters belong to the level scene, which this manager outlives: look them up every time.
+void GameState::AddToCounter(const char* panel, const char* operation, int32_t amount, const char* missingLine) {
+    engine::GameObject* object = engine::World::Current().Find(panel);
+    engine::Component* counter = object ? object->GetComponent("ScoreAdder") : nullptr;
+    if (!counter) {
+        if (missingLine) engine::Log::Info(missingLine);
+        return;
+    }
+    if (!engine::CallOperation(*counter, operation, engine::Notification(this, operation, engine::Value(amount))))
+        engine::Log::Warning(std::string("ScoreAdder has no operation ") + operation);
+}
+
+// ---- binding --------------------------------------------------------------------------------
+
+void GameState::Fields(engine::FieldVisitor& f) {
+    f("taskAdd10Values", taskAdd10Values);
+    f("taskAdd20Values", taskAdd20Values);
+    f("taskAdd50Values", taskAdd50Values);
+    f("taskAdd100Values", taskAdd100Values);
+    f("taskSub10Values", taskSub10Values);
+    f("taskSub20Values", taskSub20Values);
+    f("taskSub50Values", taskSub50Values);
+    f("taskSub100Values", taskSub100Values);
+    f("DateLastRateShow", DateLastRateShow);
+    f("RatedGame", RatedGame);
+    f("enumScreenType", enumScreenType);
+    f("playMusic", playMusic);
+    f("gUIfreeToClick", gUIfreeToClick);
+    f("levelDificculty", levelDificculty);
+    f("BaloonFreeToClick", BaloonFreeToClick);
+    f("ScoreAdd10", ScoreAdd10);
+    f("ScoreAdd20", ScoreAdd20);
+    f("ScoreAdd50", ScoreAdd50);
+    f("ScoreAdd100", ScoreAdd100);
+    f("ScoreSub10", ScoreSub10);
+    f("ScoreSub20", ScoreSub20);
+    f("ScoreSub50", ScoreSub50);
+    f("ScoreSub100", ScoreSub100);
+    f("Language", Language);
+    f("BoomedBaloons", BoomedBaloons);
+    f("gameId", gameId);
+    f("testMode", testMode);
+    f("placementId", placementId);
+}
+
+void GameState::Operations(engine::OperationTable<GameState>& ops) {
+    // "Pause" is registered but has no handler here, on purpose.
+    ops("SetScoreToMenu", &GameState::SetScoreToMenu);
+    ops("SetScoreToMenuNoPop", &GameState::SetScoreToMenuNoPop);
+    ops("SetBalloonsToMenu", &GameState::SetBalloonsToMenu);
+    ops("SetBalloonsNoPopUpToMenu", &GameState::SetBalloonsNoPopUpToMenu);
+    ops("SaveGameState", &GameState::SaveGameState);
+    ops("DeleteGameState", &GameState::DeleteGameState);
+    ops("setMonster1", &GameState::setMonster1);
+    ops("ResetProgress", &GameState::ResetProgress);
+    ops("InitializeGameState", &GameState::InitializeGameState);
+    ops("LoadGameState", &GameState::LoadGameState);
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/core/splash_screen.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/runtime/options.h"
+#include "engine/scenes/scene_manager.h"
+
+namespace game {
+
+void SplashScreen::Hide() {
+    if (me) engine::Destroy(me->gameObject());
+}
+
+std::string SplashScreen::TargetScene() const {
+    const std::string& requested = engine::LaunchOptions().scene;
+    if (!requested.empty()) return requested;
+    return me ? me->loadLevelName : loadLevelName;
+}
+
+void SplashScreen::Update() {
+    if (isLoading) return;
+    isLoading = true;  // once, even if the load cannot start
+    const std::string scene = TargetScene();
+    if (scene.empty()) {
+        engine::Log::Error("SplashScreen on " + gameObject()->path() + " has no scene to load");
+        return;
+    }
+    engine::SceneManager::Current().LoadSceneAsync(scene);
+}
+
+}  // namespace game
