@@ -116,6 +116,12 @@ bool ArgumentFits(const Operation& op, const Value& v) {
     }
 }
 
+std::string Takes(const Operation& op) {
+    if (op.argument == Value::Kind::None) return "no argument";
+    const std::string kind = KindName(op.argument);
+    return (kind[0] == 'i' || kind[0] == 'o' ? "an " : "a ") + kind;
+}
+
 Check CheckCall(const CommandLine& line) {
     if (auto why = ExpectArguments(line, 3, 7, std::string("PATH TYPE OPERATION ") + kPayloadUsage)) return why;
     std::string error;
@@ -133,10 +139,7 @@ Answer Call(const CommandLine& line, const CommandContext&) {
     std::string why;
     auto payload = ParsePayload(line, 3, &why);
     if (!payload) return Answer::Error(why);
-    if (!ArgumentFits(*op, *payload))
-        return Answer::Error(c->typeName() + "." + name + " takes " +
-                             (op->argument == Value::Kind::None ? std::string("no argument")
-                                                                 : std::string("a ") + KindName(op->argument)));
+    if (!ArgumentFits(*op, *payload)) return Answer::Error(c->typeName() + "." + name + " takes " + Takes(*op));
     op->invoke(*c, Notification(nullptr, name, *payload));
     return Answer::Ok();
 }

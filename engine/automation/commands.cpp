@@ -35,8 +35,14 @@ nlohmann::json Answer::ToJson() const {
 }
 
 std::string Answer::ToLine() const {
+    // "ok" leads, so a reader can tell success from the first characters of the line.
+    nlohmann::ordered_json line;
+    line["ok"] = ok_;
+    if (!ok_) line["error"] = error_;
+    for (auto& [key, value] : ToJson().items())
+        if (key != "ok") line[key] = value;
     // Invalid UTF-8 in a name or text must not stop the answer from being written.
-    return ToJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void Commands::Add(const std::string& name, CommandSpec spec) { Registry()[name] = std::move(spec); }

@@ -12,8 +12,10 @@ namespace {
 template <class T>
 std::optional<T> ParseInteger(std::string_view text) {
     if (text.empty()) return std::nullopt;
-    if (text.front() == '+') text.remove_prefix(1);  // "+3" reads as 3, "+-3" does not
-    if (text.empty() || text.front() == '+') return std::nullopt;
+    if (text.front() == '+') {  // "+3" reads as 3; "+-3" and "++3" do not
+        text.remove_prefix(1);
+        if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    }
     T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);

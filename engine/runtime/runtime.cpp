@@ -4,6 +4,7 @@
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
 #include "engine/automation/number_text.h"
+#include "engine/automation/probe.h"
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -124,6 +125,7 @@ int Runtime::Start() {
     int code = SetUp();
     if (code == 0) code = RunInstallers();
     if (code == 0) code = ReadScripts();
+    if (code == 0) ReportSeed();
     if (code == 0) code = LoadBoot();
     if (code != 0) {
         finished_ = true;  // not a normal end: no quit event, no shutdown hooks
@@ -143,17 +145,11 @@ int Runtime::SetUp() {
             return kBadArguments;
         }
     }
-    const uint64_t seed = options_.seed ? *options_.seed : SeedFromClock();
-    Random::Seed(seed);
-    // Reported on every run, so any run can be replayed with the same draws.
-    const std::string seedLine = "seed " + std::to_string(seed);
-    std::fprintf(stderr, "%s: %s (replay with --seed %llu)\n", settings_.program.c_str(), seedLine.c_str(),
-                 static_cast<unsigned long long>(seed));
-    Trace::Emit("log", {{"level", "info"}, {"text", seedLine}});
-
+    Random::Seed(options_.seed ? *options_.seed : SeedFromClock());
     const int code = SetUpAssets();
     if (code != 0) return code;
     world_->System<ScriptRunner>();  // first system: scripted input lands before input is read
+    RegisterAutomationTypes();
     RegisterBuiltinCommands();
     Commands::Add("advance", {[](const CommandLine& line, const CommandContext&) {
                                   Runtime* rt = Runtime::Current();
@@ -178,6 +174,13 @@ int Runtime::SetUp() {
                            [](const CommandLine& line) { return ExpectArguments(line, 0, 0, ""); },
                            CommandScope::Anywhere, ""});
     return 0;
+}
+
+// Reported on every run that gets going, so any run can be replayed with the same draws.
+void Runtime::ReportSeed() {
+    const auto seed = static_cast<unsigned long long>(Random::CurrentSeed());
+    std::fprintf(stderr, "%s: seed %llu (replay with --seed %llu)\n", settings_.program.c_str(), seed, seed);
+    Trace::Emit("log", {{"level", "info"}, {"text", "seed " + std::to_string(seed)}});
 }
 
 int Runtime::SetUpAssets() {

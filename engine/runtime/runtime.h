@@ -93,6 +93,7 @@ public:
 private:
     int SetUp();
     int SetUpAssets();
+    void ReportSeed();
     int RunInstallers();
     int ReadScripts();
     int LoadBoot();
