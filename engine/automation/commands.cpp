@@ -38,9 +38,12 @@ std::string Answer::ToLine() const {
     // "ok" leads, so a reader can tell success from the first characters of the line.
     nlohmann::ordered_json line;
     line["ok"] = ok_;
-    if (!ok_) line["error"] = error_;
-    for (auto& [key, value] : ToJson().items())
-        if (key != "ok") line[key] = value;
+    if (!ok_) {
+        line["error"] = error_;
+    } else {
+        for (auto& [key, value] : fields_.items())
+            if (key != "ok") line[key] = value;
+    }
     // Invalid UTF-8 in a name or text must not stop the answer from being written.
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
