@@ -77,6 +77,7 @@ int TapCountFor(Vec2 position) {
 }
 
 void MoveTouch(Touch& t, Vec2 position) {
+    if (position == t.position) return;  // a report of no movement leaves the finger resting
     t.deltaPosition += position - t.position;
     t.position = position;
     if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Moved;

@@ -1,0 +1,28 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+void Graphic::Awake() { RequireRectTransform(*gameObject()); }
+
+RectTransform& Graphic::rectTransform() const { return RequireRectTransform(*gameObject()); }
+
+Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+Color Graphic::DrawnColor(float groupAlpha) const {
+    Color c = color * stateTint_;
+    c.a *= shownAlpha_ * groupAlpha;
+    return c;
+}
+
+bool Graphic::Raycast(Vec2 screenPoint) const { return rectTransform().ContainsScreenPoint(screenPoint); }
+
+void Graphic::Fields(FieldVisitor& f) {
+    f("color", color);
+    f("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

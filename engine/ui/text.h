@@ -1,0 +1,44 @@
+// A text label of the interface, drawn inside its rectangle.
+#pragma once
+
+#include "engine/ui/graphic.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+class Text final : public Graphic {
+    ENGINE_COMPONENT(Text)
+public:
+    // Where the lines sit in the rectangle (row by row from the top).
+    enum class Alignment {
+        UpperLeft = 0, UpperCenter, UpperRight,
+        MiddleLeft, MiddleCenter, MiddleRight,
+        LowerLeft, LowerCenter, LowerRight,
+    };
+    enum class HorizontalOverflow { Wrap = 0, Overflow = 1 };
+    enum class VerticalOverflow { Truncate = 0, Overflow = 1 };
+    enum class FontStyle { Normal = 0, Bold = 1 };
+
+    std::string text;
+    int32_t fontSize = 40;  // canvas units
+    FontStyle fontStyle = FontStyle::Normal;
+    Alignment alignment = Alignment::MiddleCenter;
+    HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
+    VerticalOverflow verticalOverflow = VerticalOverflow::Overflow;
+    float lineSpacing = 1;
+    Color outlineColor = Color::Clear();  // no outline while fully transparent
+    float outlineWidth = 0;               // canvas units
+
+    Text() { color = Color{0.118f, 0.165f, 0.220f, 1}; }  // the game's outline ink (#1E2A38)
+
+    void Draw(const UiDrawContext& context) override;
+    void Fields(FieldVisitor& f) override;
+    static void Operations(OperationTable<Text>& ops);
+
+private:
+    void SetText(std::string value) { text = std::move(value); }
+};
+
+}  // namespace engine
