@@ -1,0 +1,26 @@
+// The world system that advances every enabled ParticleSystem once per frame, after Update and
+// the routines (the game rewrites live particles' velocities in Update; the move uses them).
+#pragma once
+
+#include "engine/core/world_system.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleSystems final : public WorldSystem {
+public:
+    void Add(ParticleSystem& system);
+    void Remove(ParticleSystem& system);
+    size_t count() const { return systems_.size(); }
+
+    void OnAfterUpdate() override;
+
+private:
+    std::vector<ParticleSystem*> systems_;
+};
+
+}  // namespace engine
