@@ -1,4 +1,5 @@
 // Sky Sums: reads the command line, registers the game with the engine and runs it.
+#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 
 namespace game {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.assetFolders = {SKYSUMS_SOURCE_ASSETS, SKYSUMS_INSTALLED_ASSETS};
+    engine::AddEngineModules();
     game::RegisterAll();
     engine::Runtime runtime(parsed.options, settings);
     return runtime.Run();

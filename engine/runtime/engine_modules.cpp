@@ -1,0 +1,21 @@
+#include "engine/runtime/engine_modules.h"
+
+#include "engine/animation/animation_module.h"
+#include "engine/audio/audio_module.h"
+#include "engine/particles/register_particle_types.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/runtime/runtime.h"
+
+namespace engine {
+
+void AddEngineModules() {
+    RegisterPhysicsTypes();
+    RegisterParticleTypes();
+    RegisterAnimationTypes();
+    RegisterAudioTypes();
+    // Headless runs have no sound device; their sources keep time on the silent backend.
+    Runtime::AddInstaller("audio", InstallOrder::kAudio,
+                          [](Runtime& rt) { InstallAudio(rt.world(), rt.options().headless); });
+}
+
+}  // namespace engine
