@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -35,8 +36,13 @@ public:
     // Draw into this texture instead of the screen (its own size then sets the pixel rectangle).
     std::shared_ptr<Texture> targetTexture;
 
+    Camera();
+    ~Camera() override;
+
     // The active, enabled camera tagged "MainCamera", else the one named "Main Camera"; or null.
     static Camera* main();
+    // Every camera of the running game, switched on or not.
+    static const std::vector<Camera*>& allCameras();
     static int allCamerasCount();
 
     // The pixel rectangle on the screen or target (from viewportRect).

@@ -6,6 +6,7 @@
 // With no font at all, one error line is logged and text is drawn as one box per character.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/render/text_run.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ class Fonts {
 public:
     // The run for this key, rendered now or taken from the cache.
     static std::shared_ptr<const TextRun> Render(const TextRunKey& key);
+    // The size in pixels the run for this key has (outline included), without rendering it.
+    static Vec2 Measure(const TextRunKey& key);
 
     // Font files to use instead of the installed ones (tests; an empty list restores the search).
     // Tried in order; the first that opens serves.

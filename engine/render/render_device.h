@@ -35,6 +35,8 @@ public:
     // Headless only: a new picture size (windows follow their window).
     void Resize(int width, int height);
     bool isHeadless() const;
+    // Whether showing a frame waits for the display.
+    bool waitsForDisplay() const;
     std::string rendererName() const;
 
     // ---- one frame ----
@@ -50,7 +52,7 @@ public:
     // A textured quad with any affine shape: four corners in target pixels (origin top-left),
     // in the order top-left, top-right, bottom-right, bottom-left of the source region.
     void CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint);
-    void Fill(Rect dest, Color color);
+    void Fill(Rect dest, Color color, BlendMode blend = BlendMode::Blend);
     void SetClip(const Rect* dest);  // null: no clip
     // Ends a frame: a window shows it; a headless device keeps it for reading.
     void Present();

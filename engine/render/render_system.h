@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/transform.h"
 #include "engine/core/world_system.h"
 #include "engine/render/render_device.h"
 
@@ -37,6 +38,9 @@ public:
 
     RenderSystem();
     ~RenderSystem() override;
+
+    // The world whose renderers are drawn (the running one unless told).
+    void AttachWorld(World& world) { world_ = &world; }
 
     // The device to draw with; without one the system draws nothing.
     void SetDevice(std::unique_ptr<RenderDevice> device);
@@ -84,13 +88,24 @@ private:
     struct CameraCache;
     struct GuiDraw;
     struct Overlay;
+    struct Entry;
+    void CollectRenderers();
     void UpdateChangeMarks();
+    std::vector<Camera*> ActiveCameras() const;
     void DrawCamera(Camera& camera);
+    void ClearView(const Camera& camera, Rect pixels, bool wholeTarget);
+    void DrawList(const std::vector<Entry>& list, size_t from, size_t to, const Affine2D& worldToScreen);
+    void BuildList(const Camera& camera, const std::vector<Renderer*>& renderers, std::vector<Entry>& out) const;
+    size_t SettledPrefix(const std::vector<Entry>& list) const;
+    bool DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
+                         const Affine2D& worldToScreen);
     void DrawOverlays();
     void DrawGui();
     CameraCache& CacheFor(const Camera& camera);
 
+    World* world_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
+    std::vector<Renderer*> renderers_;
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     std::vector<GuiDraw> gui_;

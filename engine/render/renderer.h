@@ -53,6 +53,9 @@ private:
     uint64_t creationIndex_;
 };
 
+// The axis-aligned rectangle around a local rectangle carried by m.
+Rect WorldBoundsOf(const Rect& local, const Affine2D& m);
+
 // Mixes values into a 64-bit summary (FNV-1a over bytes).
 class StateHash {
 public:

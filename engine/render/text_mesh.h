@@ -49,9 +49,15 @@ public:
     void Fields(FieldVisitor& f) override;
 
 private:
+    TextRunKey KeyFor(int pixels) const;
+    int OutlinePixels(int pixels) const;
+    bool Matches(const TextRunKey& key, int pixels) const;
+    Rect RectOfSize(Vec2 worldSize) const;
     // The run for a raster of about pixelsPerEm, kept while the key stays the same.
     const TextRun* RunFor(float pixelsPerEm);
     std::shared_ptr<const TextRun> run_;
+    mutable TextRunKey measuredKey_{"", -1};
+    mutable Vec2 measured_;
 };
 
 }  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Touches are fed as fingers; the mouse events SDL makes up from them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+    if (!window) {
+        if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 180);
+    return std::unique_ptr<Window>(new Window(window, settings.fullscreen));
+}
+
+Window::~Window() {
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+uint32_t Window::id() const { return SDL_GetWindowID(window_); }
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+Vec2 Window::pointSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::pixelScale() const {
+    const Vec2 points = pointSize(), pixels = drawableSize();
+    if (points.x <= 0 || points.y <= 0) return {1, 1};
+    return {pixels.x / points.x, pixels.y / points.y};
+}
+
+float Window::dpi() const {
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) != 0) return 0;
+    return ddpi;
+}
+
+}  // namespace engine

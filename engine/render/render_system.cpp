@@ -1,0 +1,335 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/gui.h"
+#include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct RenderSystem::Entry {
+    int layer;
+    int32_t order;
+    uint64_t creation;
+    Renderer* renderer;
+};
+
+struct RenderSystem::CameraCache {
+    Ref<Camera> camera;
+    const Camera* key = nullptr;
+    std::vector<Entry> list;  // kept between frames so that drawing allocates nothing
+    std::shared_ptr<Texture> picture;
+    uint64_t pictureHash = 0;
+    bool valid = false;
+};
+
+struct RenderSystem::GuiDraw {
+    Rect rect;
+    std::shared_ptr<const Texture> held;
+    const Texture* texture;
+    Color tint;
+    int32_t depth;
+};
+
+struct RenderSystem::Overlay {
+    int id;
+    int order;
+    OverlayDrawer drawer;
+};
+
+RenderSystem::RenderSystem() : world_(World::CurrentOrNull()) {}
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+    World* world = World::CurrentOrNull();
+    return world ? world->FindSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
+    caches_.clear();
+    device_ = std::move(device);
+}
+
+int RenderSystem::AddOverlayDrawer(int order, OverlayDrawer drawer) {
+    const int id = nextOverlayId_++;
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const Overlay& overlay) { return o < overlay.order; });
+    overlays_.insert(at, Overlay{id, order, std::move(drawer)});
+    return id;
+}
+
+void RenderSystem::RemoveOverlayDrawer(int id) {
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                    overlays_.end());
+}
+
+void RenderSystem::QueueGui(Rect rect, std::shared_ptr<const Texture> texture, const Texture* borrowed, Color tint,
+                            int32_t depth) {
+    const Texture* t = texture ? texture.get() : borrowed;
+    gui_.push_back({rect, std::move(texture), t, tint, depth});
+}
+
+void RenderSystem::OnRender() { RenderFrame(); }
+
+void RenderSystem::OnComponentRemoved(Component& component) {
+    if (!dynamic_cast<Camera*>(&component)) return;
+    caches_.erase(std::remove_if(caches_.begin(), caches_.end(), [&](auto& c) { return c->key == &component; }),
+                  caches_.end());
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void RenderSystem::RenderFrame() {
+    if (!device_) {
+        gui_.clear();
+        return;
+    }
+    ++frame_;
+    stats_ = {};
+    CollectRenderers();
+    UpdateChangeMarks();
+    const std::vector<Camera*> cameras = ActiveCameras();
+    device_->SetTarget(nullptr);
+    bool screenDrawn = false;
+    for (Camera* camera : cameras) screenDrawn |= camera->targetTexture == nullptr;
+    if (!screenDrawn) device_->Clear(Color::Black());
+    for (Camera* camera : cameras) DrawCamera(*camera);
+    device_->SetTarget(nullptr);
+    DrawOverlays();
+    DrawGui();
+    device_->Present();
+    GUI::ResetState();
+}
+
+void RenderSystem::CollectRenderers() {
+    renderers_.clear();
+    World* world = world_ ? world_ : World::CurrentOrNull();
+    if (!world) return;
+    for (Component* c : world->allComponents()) {
+        if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
+    }
+}
+
+// A renderer whose picture (transform, sorting, look, visibility) differs from the last frame's
+// is marked as changed now.
+void RenderSystem::UpdateChangeMarks() {
+    for (Renderer* r : renderers_) {
+        const uint64_t look = r->DrawState();
+        const bool visible = r->isVisible() && !r->destroyPending();
+        StateHash h;
+        h.Add(look).Add(visible).Add(r->sortingOrder).Add(static_cast<int32_t>(Renderer::SortingLayerIndex(r->sortingLayerName)));
+        h.Add(static_cast<int32_t>(r->gameObject()->layer()));
+        if (visible) h.Add(r->transform().WorldMatrix());
+        const uint64_t hash = h.value();
+        if (look == Renderer::kAlwaysChanging || hash != r->lastStateHash) {
+            r->lastStateHash = hash;
+            r->lastChangeFrame = frame_;
+        }
+    }
+}
+
+std::vector<Camera*> RenderSystem::ActiveCameras() const {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras()) {
+        if (c->isActiveAndEnabled() && !c->destroyPending()) cameras.push_back(c);
+    }
+    // Cameras into textures first, so the screen's cameras can show what they drew.
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt) return at;
+        return a->depth < b->depth;
+    });
+    return cameras;
+}
+
+namespace {
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+}  // namespace
+
+void RenderSystem::BuildList(const Camera& camera, const std::vector<Renderer*>& renderers,
+                             std::vector<Entry>& out) const {
+    out.clear();
+    const Rect view = camera.worldRect();
+    for (Renderer* r : renderers) {
+        if (!r->isVisible() || r->destroyPending()) continue;
+        const int layer = r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
+        if (!Overlaps(r->worldBounds(), view)) continue;
+        out.push_back({Renderer::SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r->creationIndex(), r});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.creation < b.creation;
+    });
+}
+
+std::vector<Renderer*> RenderSystem::DrawOrder(const Camera& camera) const {
+    std::vector<Renderer*> all;
+    World* world = world_ ? world_ : World::CurrentOrNull();
+    if (world) {
+        for (Component* c : world->allComponents()) {
+            if (auto* r = dynamic_cast<Renderer*>(c)) all.push_back(r);
+        }
+    }
+    std::vector<Entry> list;
+    BuildList(camera, all, list);
+    std::vector<Renderer*> out;
+    for (const Entry& e : list) out.push_back(e.renderer);
+    return out;
+}
+
+RenderSystem::CameraCache& RenderSystem::CacheFor(const Camera& camera) {
+    for (auto& c : caches_) {
+        if (c->key == &camera && c->camera.get() == &camera) return *c;
+    }
+    caches_.erase(std::remove_if(caches_.begin(), caches_.end(), [](auto& c) { return !c->camera; }), caches_.end());
+    auto cache = std::make_unique<CameraCache>();
+    cache->camera = const_cast<Camera*>(&camera);
+    cache->key = &camera;
+    caches_.push_back(std::move(cache));
+    return *caches_.back();
+}
+
+size_t RenderSystem::SettledPrefix(const std::vector<Entry>& list) const {
+    size_t n = 0;
+    while (n < list.size() && frame_ - list[n].renderer->lastChangeFrame >= kSettleFrames) ++n;
+    return n;
+}
+
+void RenderSystem::DrawList(const std::vector<Entry>& list, size_t from, size_t to, const Affine2D& worldToScreen) {
+    Painter painter(*device_);
+    for (size_t i = from; i < to; ++i) list[i].renderer->Draw(painter, worldToScreen);
+}
+
+void RenderSystem::ClearView(const Camera& camera, Rect pixels, bool wholeTarget) {
+    if (!camera.clearToBackground) return;
+    if (wholeTarget) {
+        device_->Clear(camera.backgroundColor);
+        return;
+    }
+    const float h = static_cast<float>(device_->targetHeight());
+    device_->Fill({pixels.x, h - pixels.y - pixels.height, pixels.width, pixels.height}, camera.backgroundColor,
+                  BlendMode::Opaque);
+}
+
+// Copies the kept picture of the settled renderers at the bottom of the order, drawing it
+// afresh first when any of them (or the camera) changed. False when nothing can be kept.
+bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
+                                   const Affine2D& worldToScreen) {
+    if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1) return false;
+    const int w = std::max(1, static_cast<int>(pixels.width)), h = std::max(1, static_cast<int>(pixels.height));
+    StateHash key;
+    key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));
+    for (size_t i = 0; i < prefix; ++i) {
+        key.Add(static_cast<const void*>(cache.list[i].renderer)).Add(cache.list[i].renderer->lastStateHash);
+    }
+    const Texture* screenTarget = camera.targetTexture.get();
+    if (!cache.picture || cache.picture->width() != w || cache.picture->height() != h) {
+        cache.picture = Texture::CreateRenderTarget(w, h);
+        cache.valid = false;
+    }
+    if (!cache.valid || cache.pictureHash != key.value()) {
+        device_->SetTarget(cache.picture.get());
+        device_->SetClip(nullptr);
+        device_->Clear(camera.backgroundColor);
+        Affine2D local = worldToScreen;
+        local.tx -= pixels.x;
+        local.ty -= pixels.y;
+        DrawList(cache.list, 0, prefix, local);
+        device_->SetTarget(screenTarget);
+        cache.pictureHash = key.value();
+        cache.valid = true;
+        ++stats_.cacheRebuilds;
+    }
+    const float th = static_cast<float>(device_->targetHeight());
+    const TextureRegion whole{cache.picture.get(), {0, 0, static_cast<float>(w), static_cast<float>(h)}};
+    device_->Copy(whole, {pixels.x, th - pixels.y - pixels.height, pixels.width, pixels.height}, 0, false, false,
+                  Color::White(), BlendMode::Opaque);
+    stats_.renderersCached += static_cast<int>(prefix);
+    return true;
+}
+
+void RenderSystem::DrawCamera(Camera& camera) {
+    device_->SetTarget(camera.targetTexture.get());
+    const Rect pixels = camera.pixelRect();
+    if (pixels.width < 1 || pixels.height < 1) return;
+    const float tw = static_cast<float>(device_->targetWidth()), th = static_cast<float>(device_->targetHeight());
+    const bool whole = pixels.x <= 0 && pixels.y <= 0 && pixels.width >= tw && pixels.height >= th;
+    Painter painter(*device_);
+    CameraCache& cache = CacheFor(camera);
+    BuildList(camera, renderers_, cache.list);
+    const Affine2D worldToScreen = camera.WorldToScreenMatrix();
+    size_t prefix = SettledPrefix(cache.list);
+    if (!DrawKeptPicture(cache, camera, prefix, pixels, worldToScreen)) {
+        prefix = 0;
+        ClearView(camera, pixels, whole);
+    }
+    // After the kept picture: switching targets to draw it drops the clip.
+    if (!whole) painter.SetClip(pixels);
+    DrawList(cache.list, prefix, cache.list.size(), worldToScreen);
+    stats_.renderersDrawn += static_cast<int>(cache.list.size() - prefix);
+    ++stats_.camerasDrawn;
+    if (!whole) painter.ClearClip();
+}
+
+void RenderSystem::RenderCameraNow(Camera& camera) {
+    if (!device_) return;
+    if (!camera.targetTexture) {
+        Log::Warning("Render() of the camera on " + camera.gameObject()->path() + " needs a target texture");
+        return;
+    }
+    CollectRenderers();
+    UpdateChangeMarks();
+    DrawCamera(camera);
+    Texture& target = *camera.targetTexture;
+    device_->ReadPixels(0, 0, target.width(), target.height(), target.raw().data());
+    target.Apply();
+    device_->SetTarget(nullptr);
+}
+
+void RenderSystem::DrawOverlays() {
+    Painter painter(*device_);
+    // A drawer may add or remove drawers; those count from the next frame.
+    const std::vector<Overlay> overlays = overlays_;
+    for (const Overlay& o : overlays) o.drawer(painter);
+}
+
+void RenderSystem::DrawGui() {
+    std::stable_sort(gui_.begin(), gui_.end(), [](const GuiDraw& a, const GuiDraw& b) { return a.depth > b.depth; });
+    Painter painter(*device_);
+    const float h = static_cast<float>(device_->targetHeight());
+    for (const GuiDraw& d : gui_) {
+        const Rect flipped{d.rect.x, h - d.rect.y - d.rect.height, d.rect.width, d.rect.height};
+        if (d.texture) painter.DrawTexture(flipped, *d.texture, d.tint);
+        else painter.FillRect(flipped, d.tint);
+    }
+    stats_.guiDraws = static_cast<int>(gui_.size());
+    gui_.clear();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
+    if (!device_) {
+        if (error) *error = "no drawing device";
+        return false;
+    }
+    return device_->SavePng(path, error);
+}
+
+Color RenderSystem::FramePixel(int x, int y) {
+    if (!device_ || x < 0 || y < 0 || x >= device_->width() || y >= device_->height()) return Color::Clear();
+    device_->SetTarget(nullptr);
+    uint32_t p = 0;
+    if (!device_->ReadPixels(x, device_->height() - 1 - y, 1, 1, &p)) return Color::Clear();
+    return UnpackColor(p);
+}
+
+}  // namespace engine

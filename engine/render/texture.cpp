@@ -1,0 +1,245 @@
+#include "engine/render/texture.h"
+
+#include "engine/core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+constexpr size_t kMaxRasters = 24;
+// Rasters of vector art come in steps of a quarter octave: a sprite that grows or shrinks a
+// little is scaled, not rasterised again every frame.
+constexpr float kRasterStepsPerOctave = 4;
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    return std::equal(tail.rbegin(), tail.rend(), s.rbegin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// Copies an SDL surface (any format) into RGBA pixels, top row first.
+bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    out.resize(static_cast<size_t>(rgba->w) * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        std::memcpy(out.data() + static_cast<size_t>(y) * rgba->w, row, static_cast<size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);  // the loader leaves its input open
+    return surface;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+}  // namespace
+
+struct Texture::VectorArt {
+    std::string svg;
+    struct Raster {
+        int step;
+        std::shared_ptr<Texture> texture;
+        uint64_t lastUse;
+    };
+    std::vector<Raster> rasters;
+    uint64_t uses = 0;
+};
+
+uint32_t PackColor(Color c) {
+    return static_cast<uint32_t>(ToByte(c.r)) | static_cast<uint32_t>(ToByte(c.g)) << 8 |
+           static_cast<uint32_t>(ToByte(c.b)) << 16 | static_cast<uint32_t>(ToByte(c.a)) << 24;
+}
+
+Color UnpackColor(uint32_t p) {
+    return {static_cast<float>(p & 0xFF) / 255.0f, static_cast<float>((p >> 8) & 0xFF) / 255.0f,
+            static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
+}
+
+Texture::Texture(int width, int height, std::string name)
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
+      pixels_(static_cast<size_t>(width_) * height_, 0) {}
+
+Texture::~Texture() = default;
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
+    std::shared_ptr<Texture> t(new Texture(width, height, "(made in code)"));
+    std::fill(t->pixels_.begin(), t->pixels_.end(), PackColor(fill));
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
+    std::shared_ptr<Texture> t(new Texture(width, height, "(render target)"));
+    t->renderTarget_ = true;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, std::string* error) {
+    if (EndsWith(fullPath, ".svg")) {
+        std::string svg;
+        if (!ReadWholeFile(fullPath, svg)) {
+            if (error) *error = "cannot read " + fullPath;
+            return nullptr;
+        }
+        return FromSvg(std::move(svg), fullPath, error);
+    }
+    SDL_Surface* surface = IMG_Load(fullPath.c_str());
+    if (!surface) {
+        if (error) *error = "cannot load " + fullPath + ": " + IMG_GetError();
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, fullPath));
+    const bool copied = CopySurface(surface, t->pixels_);
+    SDL_FreeSurface(surface);
+    if (!copied) {
+        if (error) *error = "cannot convert " + fullPath + ": " + SDL_GetError();
+        return nullptr;
+    }
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std::string* error) {
+    SDL_Surface* surface = RasteriseSvg(svg, 0, 0);
+    if (!surface || surface->w < 1 || surface->h < 1) {
+        if (surface) SDL_FreeSurface(surface);
+        if (error) *error = "cannot read the vector art " + name + ": " + IMG_GetError();
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, std::move(name)));
+    const bool copied = CopySurface(surface, t->pixels_);
+    SDL_FreeSurface(surface);
+    if (!copied) {
+        if (error) *error = "cannot convert the vector art " + t->name_;
+        return nullptr;
+    }
+    t->vector_ = std::make_shared<VectorArt>();
+    t->vector_->svg = std::move(svg);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
+    constexpr int kSide = 64;
+    std::shared_ptr<Texture> t(new Texture(kSide, kSide, std::move(name)));
+    t->placeholder_ = true;
+    const uint32_t magenta = PackColor({1, 0, 1, 1});
+    const uint32_t dark = PackColor({0.118f, 0.165f, 0.22f, 1});
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const bool edge = x < 3 || y < 3 || x >= kSide - 3 || y >= kSide - 3;
+            t->pixels_[static_cast<size_t>(y) * kSide + x] = edge ? dark : magenta;
+        }
+    }
+    return t;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    return UnpackColor(pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x]);
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = PackColor(color);
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    std::vector<Color> out;
+    out.reserve(pixels_.size());
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) out.push_back(GetPixel(x, y));
+    }
+    return out;
+}
+
+void Texture::SetPixels(const std::vector<Color>& colors) {
+    if (colors.size() != pixels_.size()) {
+        Log::Warning("SetPixels on " + name_ + ": " + std::to_string(colors.size()) + " colours for " +
+                     std::to_string(pixels_.size()) + " pixels; nothing changed");
+        return;
+    }
+    size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, colors[i++]);
+    }
+}
+
+void Texture::CopyPixels(const Texture& source, int srcX, int srcY, int width, int height, int destX, int destY) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int sx = srcX + x, sy = srcY + y, dx = destX + x, dy = destY + y;
+            if (sx < 0 || sy < 0 || sx >= source.width_ || sy >= source.height_) continue;
+            if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) continue;
+            pixels_[static_cast<size_t>(height_ - 1 - dy) * width_ + dx] =
+                source.pixels_[static_cast<size_t>(source.height_ - 1 - sy) * source.width_ + sx];
+        }
+    }
+}
+
+void Texture::Apply() { ++version_; }
+
+size_t Texture::rasterCount() const { return vector_ ? vector_->rasters.size() : 0; }
+
+const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
+    if (!vector_) return *this;
+    const float scale = std::max(widthPx / static_cast<float>(width_), heightPx / static_cast<float>(height_));
+    if (!(scale > 0) || !std::isfinite(scale)) return *this;
+    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(std::max(width_, height_));
+    const int step = static_cast<int>(std::ceil(std::log2(std::min(scale, largest)) * kRasterStepsPerOctave - 0.01f));
+    if (step == 0) return *this;
+    VectorArt& art = *vector_;
+    ++art.uses;
+    for (auto& raster : art.rasters) {
+        if (raster.step == step) {
+            raster.lastUse = art.uses;
+            return *raster.texture;
+        }
+    }
+    const float stepScale = std::exp2(static_cast<float>(step) / kRasterStepsPerOctave);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * stepScale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * stepScale)));
+    SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
+    if (!surface) return *this;
+    std::shared_ptr<Texture> raster(new Texture(surface->w, surface->h, name_));
+    const bool copied = CopySurface(surface, raster->pixels_);
+    SDL_FreeSurface(surface);
+    if (!copied) return *this;
+    raster->rasterScale_ = static_cast<float>(raster->width_) / static_cast<float>(width_);
+    if (art.rasters.size() >= kMaxRasters) {
+        auto oldest = std::min_element(art.rasters.begin(), art.rasters.end(),
+                                       [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+        art.rasters.erase(oldest);
+    }
+    art.rasters.push_back({step, raster, art.uses});
+    return *raster;
+}
+
+}  // namespace engine
