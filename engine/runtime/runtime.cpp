@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/automation/automation_hooks.h"
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
@@ -241,6 +242,10 @@ int Runtime::ReadScripts() {
         }
         runner.Add(*script);
     }
+    if (!options_.screenshots.empty() && !Automation::HasScreenshotHandler()) {
+        Log::Error("--screenshot: no renderer is installed, so no screenshot will be saved");
+        return 0;
+    }
     for (const ScreenshotRequest& shot : options_.screenshots) {
         runner.Add(shot.time, *CommandLine::Parse("screenshot " + QuoteWord(shot.file)), "--screenshot");
     }
@@ -331,8 +336,7 @@ int Runtime::Finish() {
         }
     }
     shutdownHooks_.clear();
-    world_.reset();
-    world_ = std::make_unique<World>();  // world() stays usable; the run's objects are gone
+    world_.reset();  // the objects' OnDestroy still reaches the trace
     Trace::Close();
     return exitCode_;
 }

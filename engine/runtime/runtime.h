@@ -69,7 +69,7 @@ public:
     void Frame();      // one frame: hooks, scheduled commands, the world's frame
     int Finish();      // quit event, shutdown hooks; the exit code
 
-    World& world() { return *world_; }
+    World& world() { return *world_; }  // from construction until Finish()
     const Options& options() const { return options_; }
     double frameSeconds() const;  // the length of the next frame
     bool stopping() const;        // quit requested or --until reached
