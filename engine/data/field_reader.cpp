@@ -36,17 +36,18 @@ void FieldReader::Read(Component& component) {
     ReportUnknownKeys(scopes_.front());
 }
 
-const json* FieldReader::Lookup(const char* name, std::string& pointer) {
+const json* FieldReader::Lookup(const char* name) {
     Scope& scope = scopes_.back();
-    if (scope.element) {
-        pointer = scope.pointer;
-        return scope.node;
-    }
-    scope.seen.emplace_back(name);
+    if (scope.element) return scope.node;
+    scope.seen.push_back(name);
     auto it = scope.node->find(name);
-    if (it == scope.node->end()) return nullptr;
-    pointer = scope.pointer + "/" + PointerEscape(name);
-    return &*it;
+    return it == scope.node->end() ? nullptr : &*it;
+}
+
+// Built only when needed: most fields are read without a fault.
+std::string FieldReader::PointerOf(const char* name) const {
+    const Scope& scope = scopes_.back();
+    return scope.element ? scope.pointer : scope.pointer + "/" + PointerEscape(name);
 }
 
 void FieldReader::Fail(const std::string& pointer, const std::string& expected) {
@@ -54,82 +55,89 @@ void FieldReader::Fail(const std::string& pointer, const std::string& expected) 
 }
 
 void FieldReader::ReportUnknownKeys(const Scope& scope) {
+    if (AllKeysSeen(scope)) return;  // the usual case: no message to build
     std::string known;
-    for (const std::string& name : scope.seen) known += (known.empty() ? "" : ", ") + name;
+    for (const char* name : scope.seen) known += (known.empty() ? "" : ", ") + std::string(name);
     for (auto& [key, value] : scope.node->items()) {
-        if (std::find(scope.seen.begin(), scope.seen.end(), key) != scope.seen.end()) continue;
+        if (Seen(scope, key)) continue;
         Fail(scope.pointer + "/" + PointerEscape(key),
              known.empty() ? "no fields (none are bound here)" : "a known field (" + known + ")");
     }
 }
 
+bool FieldReader::Seen(const Scope& scope, const std::string& key) {
+    for (const char* name : scope.seen) {
+        if (key == name) return true;
+    }
+    return false;
+}
+
+bool FieldReader::AllKeysSeen(const Scope& scope) {
+    for (auto& [key, value] : scope.node->items()) {
+        if (!Seen(scope, key)) return false;
+    }
+    return true;
+}
+
 void FieldReader::Field(const char* name, int32_t& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number_integer()) return Fail(at, "an integer");
+    if (!j->is_number_integer()) return Fail(PointerOf(name), "an integer");
     const int64_t i = j->is_number_unsigned() && j->get<uint64_t>() > uint64_t(INT64_MAX)
                           ? INT64_MAX
                           : j->get<int64_t>();
     if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max())
-        return Fail(at, "an integer of 32 bits");
+        return Fail(PointerOf(name), "an integer of 32 bits");
     v = static_cast<int32_t>(i);
 }
 
 void FieldReader::Field(const char* name, float& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number()) return Fail(at, "a number");
+    if (!j->is_number()) return Fail(PointerOf(name), "a number");
     v = j->get<float>();
 }
 
 void FieldReader::Field(const char* name, bool& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_boolean()) return Fail(at, "true or false");
+    if (!j->is_boolean()) return Fail(PointerOf(name), "true or false");
     v = j->get<bool>();
 }
 
 void FieldReader::Field(const char* name, std::string& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_string()) return Fail(at, "a string");
+    if (!j->is_string()) return Fail(PointerOf(name), "a string");
     v = j->get<std::string>();
 }
 
 void FieldReader::Field(const char* name, Vec2& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
     float n[2];
-    if (!ReadNumbers(*j, 2, 2, n)) return Fail(at, "[x, y]");
+    if (!ReadNumbers(*j, 2, 2, n)) return Fail(PointerOf(name), "[x, y]");
     v = {n[0], n[1]};
 }
 
 void FieldReader::Field(const char* name, Vec3& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
     float n[3] = {0, 0, 0};
-    if (!ReadNumbers(*j, 2, 3, n)) return Fail(at, "[x, y, z]");
+    if (!ReadNumbers(*j, 2, 3, n)) return Fail(PointerOf(name), "[x, y, z]");
     v = {n[0], n[1], n[2]};
 }
 
 void FieldReader::Field(const char* name, Color& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
     float n[4] = {0, 0, 0, 1};
-    if (!ReadNumbers(*j, 3, 4, n)) return Fail(at, "[r, g, b, a]");
+    if (!ReadNumbers(*j, 3, 4, n)) return Fail(PointerOf(name), "[r, g, b, a]");
     v = {n[0], n[1], n[2], n[3]};
 }
 
 void FieldReader::Field(const char* name, RefField& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
     const json* path = nullptr;
     if (j->is_string()) {
@@ -137,12 +145,13 @@ void FieldReader::Field(const char* name, RefField& v) {
     } else if (j->is_object() && j->size() == 1 && j->contains("ref") && (*j)["ref"].is_string()) {
         path = &(*j)["ref"];
     } else if (!j->is_null()) {
-        return Fail(at, "a reference ({\"ref\": path}), a path or null");
+        return Fail(PointerOf(name), "a reference ({\"ref\": path}), a path or null");
     }
     GameObject* target = nullptr;
     if (path) {
         if (!options_.refs) return;
         std::string expected;
+        const std::string at = PointerOf(name);
         if (!options_.refs->Resolve(path->get<std::string>(), at, target, expected)) return Fail(at, expected);
     }
     if (options_.checkOnly) return;
@@ -151,13 +160,12 @@ void FieldReader::Field(const char* name, RefField& v) {
     if (target && !v.target()) {
         // The object is there but lacks the component the field holds.
         v.SetTarget(before);
-        Fail(at, "an object that has the component this field refers to (\"" + target->name() + "\" has none)");
+        Fail(PointerOf(name), "an object that has the component this field refers to (\"" + target->name() + "\" has none)");
     }
 }
 
 void FieldReader::Field(const char* name, AssetField& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
     const std::string key = v.jsonKey();
     std::string path;
@@ -166,17 +174,17 @@ void FieldReader::Field(const char* name, AssetField& v) {
     } else if (!key.empty() && j->is_object() && j->size() == 1 && j->contains(key) && (*j)[key].is_string()) {
         path = (*j)[key].get<std::string>();
     } else if (!j->is_null()) {
-        return Fail(at, key.empty() ? "an asset path or null" : "{\"" + key + "\": path} or null");
+        return Fail(PointerOf(name), key.empty() ? "an asset path or null" : "{\"" + key + "\": path} or null");
     }
     if (!options_.checkOnly) v.SetPath(path);
 }
 
 void FieldReader::Field(const char* name, ListField& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_array()) return Fail(at, "an array");
+    if (!j->is_array()) return Fail(PointerOf(name), "an array");
     v.resize(j->size());
+    const std::string at = PointerOf(name);
     for (size_t i = 0; i < j->size(); ++i) {
         scopes_.push_back({&(*j)[i], at + "/" + std::to_string(i), true, {}});
         v.VisitElement(*this, i);
@@ -185,11 +193,10 @@ void FieldReader::Field(const char* name, ListField& v) {
 }
 
 void FieldReader::Field(const char* name, StructField& v) {
-    std::string at;
-    const json* j = Lookup(name, at);
+    const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_object()) return Fail(at, "an object");
-    scopes_.push_back({j, at, false, {}});
+    if (!j->is_object()) return Fail(PointerOf(name), "an object");
+    scopes_.push_back({j, PointerOf(name), false, {}});
     v.VisitFields(*this);
     ReportUnknownKeys(scopes_.back());
     scopes_.pop_back();

@@ -57,10 +57,13 @@ private:
         const nlohmann::json* node;
         std::string pointer;
         bool element;  // a list element: the one value, whatever the name
-        std::vector<std::string> seen;
+        std::vector<const char*> seen;  // names of the fields visited (literals of Fields())
     };
     // The JSON value for a field name, or nullptr if the data leaves it out.
-    const nlohmann::json* Lookup(const char* name, std::string& pointer);
+    const nlohmann::json* Lookup(const char* name);
+    std::string PointerOf(const char* name) const;
+    static bool Seen(const Scope& scope, const std::string& key);
+    static bool AllKeysSeen(const Scope& scope);
     void Fail(const std::string& pointer, const std::string& expected);
     void ReportUnknownKeys(const Scope& scope);
 

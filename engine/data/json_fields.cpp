@@ -98,6 +98,7 @@ std::string Describe(const std::vector<FieldError>& errors) {
 }  // namespace
 
 std::string PointerEscape(const std::string& key) {
+    if (key.find_first_of("~/") == std::string::npos) return key;
     std::string out;
     for (char c : key) {
         if (c == '~') out += "~0";
