@@ -206,6 +206,22 @@ TEST_F(RigidbodyTest, ColliderAddedBeforeItsBodyMovesOntoTheBody) {
     EXPECT_LT(go->transform().position().y, -4);
 }
 
+TEST_F(RigidbodyTest, RemovingOnlyTheBodyLeavesAStillCollider) {
+    Rigidbody2D* ball = Ball(world, "ball", {0, 0, 0});
+    RunSeconds(world, 0.5f);
+    world.Destroy(ball);
+    RunFrames(world, 1);
+    GameObject* go = world.Find("ball");
+    ASSERT_TRUE(go);
+    auto* collider = go->GetComponent<Collider2D>();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    const Vec3 at = go->transform().position();
+    RunSeconds(world, 0.5f);
+    EXPECT_EQ(go->transform().position(), at);  // nothing moves it now
+    EXPECT_EQ(Physics2D::OverlapPoint(at.xy()), collider);
+    EXPECT_EQ(Physics(world).bodyCount(), 1);
+}
+
 TEST_F(RigidbodyTest, FieldsReachTheBody) {
     Rigidbody2D* ball = Ball(world, "ball", {0, 0, 0});
     // A minimal visitor that sets named float and bool fields.
