@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -262,4 +263,12 @@ TEST_F(BinaryTest, HelpAndVersionPrintAndEndWithZero) {
     const e2e::Finished version = e2e::Run({SKYSUMS_BINARY, "--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("Sky Sums ", 0), 0u) << version.out;
+}
+
+TEST_F(BinaryTest, RealtimePacesHeadlessFramesToTheWallClock) {
+    const auto start = std::chrono::steady_clock::now();
+    const e2e::Finished run = e2e::Run(Game({"--realtime", "--until", "0.5"}));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_GE(seconds, 0.45);  // only a lower bound: a loaded machine may take longer
 }
