@@ -4,27 +4,8 @@
 #include "engine/runtime/runtime.h"
 #include "engine/services/file_key_value_store.h"
 #include "engine/services/services.h"
-#include "engine/ui/text_source.h"
 
 namespace engine {
-namespace {
-
-// Labels reach whichever localization service is in place at the moment they ask.
-class LocalizationTextSource final : public TextSource {
-public:
-    std::string Text(const std::string& key) const override { return Services::Localization().Text(key); }
-    int AddChangeListener(std::function<void()> listener) override {
-        return Services::Localization().AddChangeListener(std::move(listener));
-    }
-    void RemoveChangeListener(int id) override { Services::Localization().RemoveChangeListener(id); }
-};
-
-LocalizationTextSource& TextSourceOfServices() {
-    static LocalizationTextSource source;
-    return source;
-}
-
-}  // namespace
 
 void InstallServices(const Options& options) {
     const std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
@@ -42,7 +23,6 @@ void InstallServices(const Options& options) {
     Services::SetAdvertising(std::move(ads));
     if (options.now) Services::Clock().SetNow(*options.now);
     else Services::Clock().UseRealClock();
-    SetTextSource(&TextSourceOfServices());
     Log::Info("stored progress: " + folder + "/" + kStoreFileName);
 }
 
@@ -52,10 +32,7 @@ void RegisterServiceInstaller() {
     registered = true;
     Runtime::AddInstaller("services", InstallOrder::kServices, [](Runtime& runtime) {
         InstallServices(runtime.options());
-        runtime.AtShutdown([] {
-            Services::Storage().Save();
-            SetTextSource(nullptr);
-        });
+        runtime.AtShutdown([] { Services::Storage().Save(); });
     });
 }
 

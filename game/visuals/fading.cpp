@@ -5,7 +5,8 @@
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/render/camera.h"
+#include "engine/input/screen.h"
+#include "engine/render/gui.h"
 #include "engine/scenes/scene_manager.h"
 
 namespace game {
@@ -50,10 +51,21 @@ void Fading::OnGUI() {
     Draw();
 }
 
-void Fading::Draw() const {}
+void Fading::Draw() const {
+    engine::GUI::color.a = alpha;
+    engine::GUI::depth = drawDepth;
+    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
+    // Without a picture of its own the cover is plain black.
+    if (fadeTexture) engine::GUI::DrawTexture(screen, fadeTexture.get());
+    else engine::GUI::FillRect(screen, {0, 0, 0, alpha}, drawDepth);
+}
 
+// The main camera is the active object tagged "MainCamera", else the one named "Main Camera".
 Fading* Fading::OfMainCamera() {
-    engine::Camera* camera = engine::Camera::main();
+    engine::World& world = engine::World::Current();
+    engine::GameObject* camera = world.FindWithTag("MainCamera");
+    if (!camera) camera = world.Find("Main Camera");
     return camera ? camera->GetComponent<Fading>() : nullptr;
 }
 

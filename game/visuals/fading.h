@@ -12,7 +12,7 @@ namespace game {
 class Fading final : public engine::Component {
     ENGINE_COMPONENT(Fading)
 public:
-    engine::AssetRef<engine::Texture> fadeTexture;
+    engine::AssetRef<engine::Texture> fadeTexture;  // none: a plain black cover
     float fadeSpeed = 1.9f;   // opacity change per second
     int32_t drawDepth = -1000;  // lower draws in front
     float alpha = 1;

@@ -1,0 +1,58 @@
+#include "core_fixture.h"
+
+#include "engine/core/component_type.h"
+#include "engine/core/time.h"
+#include "engine/data/assets.h"
+#include "game/core/game_state.h"
+
+namespace core_testing {
+
+void StandInSoundManager::Awake() {
+    sawGameState = game::GameState::Instance && game::GameState::Instance->languageManager != nullptr;
+    game::ApplySingleInstanceRule(*this, Instance, game::ManagerKind::SoundManager);
+}
+
+CoreTest::CoreTest() : oldRoot(engine::Assets::root()) {
+    engine::Services::ResetToDefaults();
+    engine::SetLaunchOptions(engine::Options{});
+    game::RegisterAll();
+    engine::ComponentRegistry::Register<StandInSoundManager>();
+    engine::ComponentRegistry::Register<StandInEffectsHelper>();
+    engine::Assets::SetRoot(FixtureAssets());
+    engine::Assets::ClearCache();
+    engine::Services::Localization().Reload();
+}
+
+CoreTest::~CoreTest() {
+    engine::Assets::ClearCache();
+    engine::Assets::SetRoot(oldRoot);
+    engine::Services::ResetToDefaults();
+}
+
+void CoreTest::LoadNow(const std::string& scene) {
+    const engine::LoadResult result = scenes().LoadSceneNow(scene);
+    ASSERT_TRUE(result) << result.error();
+}
+
+double CoreTest::RunUntilScene(const std::string& scene, double maxSeconds) {
+    const double end = engine::Time::timeAsDouble() + maxSeconds;
+    while (engine::Time::timeAsDouble() < end) {
+        world.Frame(1 / 60.0f);
+        if (scenes().activeSceneName() == scene) return engine::Time::timeAsDouble();
+    }
+    return -1;
+}
+
+void CoreTest::Run(double seconds) {
+    const auto frames = static_cast<int>(seconds * 60 + 0.5);
+    testing_support::RunFrames(world, frames);
+}
+
+int CoreTest::Count(const std::string& typeName) const {
+    int n = 0;
+    for (engine::Component* c : world.allComponents())
+        if (c->typeName() == typeName && !c->destroyPending()) ++n;
+    return n;
+}
+
+}  // namespace core_testing
