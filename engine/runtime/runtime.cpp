@@ -4,7 +4,6 @@
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
-#include "engine/automation/number_text.h"
 #include "engine/automation/probe.h"
 #include "engine/automation/script.h"
 #include "engine/core/log.h"
@@ -15,6 +14,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/scene_file.h"
 #include "engine/runtime/asset_folder.h"
+#include "engine/runtime/run_commands.h"
 #include "engine/runtime/standard_output.h"
 #include "engine/runtime/stop_signals.h"
 #include "engine/scenes/scene_manager.h"
@@ -152,28 +152,7 @@ int Runtime::SetUp() {
     world_->System<ScriptRunner>();  // first system: scripted input lands before input is read
     RegisterAutomationTypes();
     RegisterBuiltinCommands();
-    Commands::Add("advance", {[](const CommandLine& line, const CommandContext&) {
-                                  Runtime* rt = Runtime::Current();
-                                  if (!rt) return Answer::Error("no run in progress");
-                                  const long long frames = rt->Advance(*ParseDouble(line.argument(0)));
-                                  return Answer::Ok({{"time", Time::timeAsDouble()},
-                                                     {"frame", Time::frameCount()},
-                                                     {"frames", frames},
-                                                     {"stopped", rt->stopping()}});
-                              },
-                              [](const CommandLine& line) -> std::optional<std::string> {
-                                  if (auto why = ExpectArguments(line, 1, 1, "SECONDS")) return why;
-                                  const auto s = ParseDouble(line.argument(0));
-                                  if (!s || *s < 0) return "advance needs a number of seconds, 0 or more";
-                                  return std::nullopt;
-                              },
-                              CommandScope::ControlOnly, "SECONDS"});
-    Commands::Add("quit", {[](const CommandLine&, const CommandContext&) {
-                               RequestQuit();
-                               return Answer::Ok();
-                           },
-                           [](const CommandLine& line) { return ExpectArguments(line, 0, 0, ""); },
-                           CommandScope::Anywhere, ""});
+    RegisterRunCommands();
     return 0;
 }
 
