@@ -124,9 +124,13 @@ void TaskManagerAddBirds::Update() {
     else if (taskStatus == kBalloonRain) UpdateRain(dt);
 }
 
-void TaskManagerAddBirds::UpdateTask(float dt) {
+void TaskManagerAddBirds::CountDown(float dt) {
     timerTask -= dt;
     if (std::fabs(timerTask) < kTimerTolerance) timerTask = 0;
+}
+
+void TaskManagerAddBirds::UpdateTask(float dt) {
+    CountDown(dt);
     MoveSunTo(timerTaskMax - timerTask, timerTaskMax);
     if (timerTask <= 0) TimeIsUpForTask();
 }

@@ -140,6 +140,7 @@ private:
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();
+    void CountDown(float dt);
     void UpdateTask(float dt);
     void UpdateRain(float dt);
     void MoveSunTo(float elapsed, float total);

@@ -107,7 +107,7 @@ void TaskManagerAddBirds::StartBaloonEmptyText() {
 // The rain ends when its time is up, or earlier once no balloon is made any more and none is
 // left in the sky.
 void TaskManagerAddBirds::UpdateRain(float dt) {
-    timerTask -= dt;
+    CountDown(dt);
     MoveSunTo(timerRainMax - timerTask, timerRainMax);
     if (timerTask <= 0) {
         taskStatus = kIdle;
