@@ -4,11 +4,13 @@
 #include "engine/audio/audio_module.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/platform/platform_module.h"
 #include "engine/runtime/runtime.h"
 
 namespace engine {
 
 void AddEngineModules() {
+    AddPlatformInstallers();  // the window (or the headless picture) and the renderer
     RegisterPhysicsTypes();
     RegisterParticleTypes();
     RegisterAnimationTypes();

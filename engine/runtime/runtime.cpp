@@ -2,7 +2,6 @@
 
 #include "engine/automation/automation_hooks.h"
 #include "engine/automation/builtin_commands.h"
-#include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
 #include "engine/automation/probe.h"
 #include "engine/automation/script.h"
