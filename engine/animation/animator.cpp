@@ -160,7 +160,10 @@ void Animator::SamplePose() {
 void Animator::Advance(float dt) {
     Bind();
     if (!State()) return;
+    // Held here: an event may remove this animator, and its controller with it.
+    const std::shared_ptr<AnimatorController> controllerHeld = bound_;
     const AnimatorState& state = *State();
+    const std::shared_ptr<AnimationClip> clip = state.clip;
     const double before = stateTime_;
     const bool atStart = fresh_;
     fresh_ = false;
@@ -168,8 +171,8 @@ void Animator::Advance(float dt) {
     SamplePose();
     const Ref<Animator> self(this);
     const uint32_t changes = stateChanges_;
-    if (state.clip) {
-        state.clip->FireEvents(*gameObject(), this, before, stateTime_, atStart, [&] {
+    if (clip) {
+        clip->FireEvents(*gameObject(), this, before, stateTime_, atStart, [&] {
             return self && stateChanges_ == changes && isActiveAndEnabled();
         });
     }

@@ -17,6 +17,8 @@ void RegisterAudioTypes() {
 
 void InstallAudio(World& world, bool silent) {
     AudioSystem& audio = world.System<AudioSystem>();
+    // The device a previous backend holds is closed first, so that it can be opened again.
+    audio.SetBackend(std::make_unique<SilentAudioBackend>());
     std::unique_ptr<AudioBackend> backend;
     if (!silent) backend = MixerAudioBackend::Open();
     if (!backend) backend = std::make_unique<SilentAudioBackend>();
