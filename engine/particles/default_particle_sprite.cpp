@@ -1,9 +1,9 @@
 #include "engine/particles/default_particle_sprite.h"
 
+#include <cmath>
+
 #include "engine/core/mathf.h"
 #include "engine/render/texture.h"
-
-#include <cmath>
 
 namespace engine {
 

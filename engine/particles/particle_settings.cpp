@@ -5,8 +5,12 @@
 
 namespace engine {
 
-float FloatRange::Draw() const { return isConstant() ? min : Random::Range(min, max); }
+float FloatRange::Draw() const {
+    return isConstant() ? min : Random::Range(min, max);
+}
 
-Color ColorRange::Draw() const { return isConstant() ? min : Mathf::Lerp(min, max, Random::value()); }
+Color ColorRange::Draw() const {
+    return isConstant() ? min : Mathf::Lerp(min, max, Random::value());
+}
 
 }  // namespace engine

@@ -1,11 +1,11 @@
 // The value records a ParticleSystem is set up with (each binds its own fields for scene data).
 #pragma once
 
-#include "engine/core/math.h"
-#include "engine/data/field_visitor.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/math.h"
+#include "engine/data/field_visitor.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
 #include "engine/particles/particle_system.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/core/mathf.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/particles/default_particle_sprite.h"
 #include "engine/particles/particle_systems.h"
 #include "engine/render/painter.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace engine {
 
@@ -47,7 +47,9 @@ void ParticleSystem::Stop() {
     emitting_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && particleCount() < maxParticles; ++i) Spawn();
@@ -176,13 +178,16 @@ Color ParticleSystem::DrawnColor(const Particle& p) const {
 
 // ---- drawing --------------------------------------------------------------------------------
 
-const Sprite& ParticleSystem::SpriteToDraw() const { return sprite ? *sprite.get() : DefaultParticleSprite(); }
+const Sprite& ParticleSystem::SpriteToDraw() const {
+    return sprite ? *sprite.get() : DefaultParticleSprite();
+}
 
 Rect ParticleSystem::worldBounds() const {
     if (particles_.empty()) return {transform().position().x, transform().position().y, 0, 0};
     const bool local = simulationSpace == ParticleSimulationSpace::Local;
     const Affine2D toWorld = local ? transform().WorldMatrix() : Affine2D{};
-    const float grow = local ? std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y)) : 1;
+    const float grow =
+        local ? std::max(std::fabs(transform().lossyScale().x), std::fabs(transform().lossyScale().y)) : 1;
     constexpr float kFar = std::numeric_limits<float>::max();
     Vec2 lo{kFar, kFar}, hi{-kFar, -kFar};
     for (const Particle& p : particles_) {
@@ -200,8 +205,9 @@ void ParticleSystem::Draw(Painter& painter, const Affine2D& worldToScreen) {
     const Vec2 extent = picture.size();
     const float unit = std::max(extent.x, extent.y);
     if (!(unit > 0)) return;
-    const Affine2D base =
-        simulationSpace == ParticleSimulationSpace::Local ? worldToScreen * transform().WorldMatrix() : worldToScreen;
+    const Affine2D base = simulationSpace == ParticleSimulationSpace::Local
+                              ? worldToScreen * transform().WorldMatrix()
+                              : worldToScreen;
     for (const Particle& p : particles_) {
         Affine2D place;
         place.a = place.d = p.size / unit;

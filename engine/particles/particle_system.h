@@ -12,14 +12,14 @@
 // Emit(n) makes particles at once, playing or not. Random draws come from engine::Random.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/data/assets.h"
 #include "engine/particles/particle.h"
 #include "engine/particles/particle_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 // the routines (the game rewrites live particles' velocities in Update; the move uses them).
 #pragma once
 
-#include "engine/core/world_system.h"
-
 #include <cstddef>
 #include <vector>
+
+#include "engine/core/world_system.h"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void RegisterParticleTypes() { ComponentRegistry::Register<ParticleSystem>(); }
+void RegisterParticleTypes() {
+    ComponentRegistry::Register<ParticleSystem>();
+}
 
 }  // namespace engine

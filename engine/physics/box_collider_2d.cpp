@@ -8,7 +8,9 @@ namespace {
 // Box2D cannot hold a polygon thinner than a few of its tolerances; such a box has no shape.
 constexpr float kMinSide = 0.01f;
 
-float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 bool BoxCollider2D::MakeShape(const Affine2D& toBody, ColliderShape& out) const {

@@ -5,7 +5,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 
-
 namespace engine {
 using namespace physics_detail;
 
@@ -75,7 +74,8 @@ void Collider2D::Refresh(PhysicsWorld& world) {
         }
         target = ownBody_;
     }
-    if (fixture_ && (fixtureBody_ != target || !valid || !(shape == shape_) || shapeIsTrigger_ != isTrigger)) {
+    if (fixture_ &&
+        (fixtureBody_ != target || !valid || !(shape == shape_) || shapeIsTrigger_ != isTrigger)) {
         DropFixture();
     }
     if (rb) DropOwnBody();

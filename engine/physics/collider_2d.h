@@ -5,12 +5,12 @@
 // an area (a collider tweened up from scale 0 appears once it has a size).
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
-
-#include <array>
-#include <cstdint>
 
 class b2Body;
 class b2Fixture;

@@ -1,11 +1,11 @@
 #include "engine/physics/hinge_joint_2d.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/physics/box2d_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
-
-#include <algorithm>
 
 namespace engine {
 using namespace physics_detail;
@@ -18,7 +18,9 @@ Vec2 ToBodyFrame(const Transform& t, Vec2 local) {
 }
 }  // namespace
 
-HingeJoint2D::~HingeJoint2D() { DropJoint(); }
+HingeJoint2D::~HingeJoint2D() {
+    DropJoint();
+}
 
 void HingeJoint2D::OnEnable() {
     world_ = &World::Current().System<PhysicsWorld>();
@@ -69,7 +71,8 @@ void HingeJoint2D::Refresh(PhysicsWorld& world) {
 void HingeJoint2D::ApplyLimits() {
     auto* revolute = static_cast<b2RevoluteJoint*>(joint_);
     revolute->EnableLimit(useLimits);
-    revolute->SetLimits(ToRadians(std::min(lowerAngle, upperAngle)), ToRadians(std::max(lowerAngle, upperAngle)));
+    revolute->SetLimits(ToRadians(std::min(lowerAngle, upperAngle)),
+                        ToRadians(std::max(lowerAngle, upperAngle)));
 }
 
 void HingeJoint2D::CreateJoint(PhysicsWorld& world, const Spec& spec) {

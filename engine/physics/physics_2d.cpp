@@ -6,11 +6,15 @@
 
 namespace engine {
 
-Rigidbody2D* RaycastHit2D::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody2D* RaycastHit2D::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 namespace Physics2D {
 namespace {
-PhysicsWorld& Physics() { return World::Current().System<PhysicsWorld>(); }
+PhysicsWorld& Physics() {
+    return World::Current().System<PhysicsWorld>();
+}
 }  // namespace
 
 bool InLayerMask(int layer, int layerMask) {
@@ -45,9 +49,15 @@ RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask)
     return all.empty() ? RaycastHit2D{} : all.front();
 }
 
-Vec2 gravity() { return Physics().gravity(); }
-void SetGravity(Vec2 gravity) { Physics().SetGravity(gravity); }
-void SyncTransforms() { Physics().SyncTransforms(); }
+Vec2 gravity() {
+    return Physics().gravity();
+}
+void SetGravity(Vec2 gravity) {
+    Physics().SetGravity(gravity);
+}
+void SyncTransforms() {
+    Physics().SyncTransforms();
+}
 
 }  // namespace Physics2D
 }  // namespace engine

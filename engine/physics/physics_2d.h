@@ -4,10 +4,10 @@
 // -1 means every layer.
 #pragma once
 
-#include "engine/core/math.h"
-
 #include <limits>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -33,8 +33,9 @@ inline constexpr float kMaxRayDistance = 100000.0f;
 bool InLayerMask(int layer, int layerMask);
 
 // Colliders are listed nearest the viewer first: lower world z first (the camera looks along
-// +z), and among equal z the collider that was made first. OverlapPoint gives the first of that
-// list, so of two overlapping balloons the one drawn in front is the one found.
+// +z), and among equal z the collider that joined the physics world first (was enabled first).
+// OverlapPoint gives the first of that list. Drawing order (sorting layers) is the render
+// module's business: a caller that wants the collider drawn on top sorts OverlapPointAll.
 Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
 std::vector<Collider2D*> OverlapPointAll(Vec2 point, int layerMask = kAllLayers);
 // Every collider that touches or overlaps the circle, by its exact shape (not its bounding box).

@@ -1,13 +1,13 @@
 #include "engine/physics/physics_world.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/physics/box2d_convert.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_listener.h"
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-
-#include <algorithm>
 
 namespace engine {
 using namespace physics_detail;
@@ -31,7 +31,8 @@ struct QueryCallback final : b2QueryCallback {
 template <class F>
 struct RayCallback final : b2RayCastCallback {
     explicit RayCallback(F f) : fn(std::move(f)) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         return fn(fixture, point, normal, fraction);
     }
     F fn;
@@ -43,11 +44,15 @@ Collider2D* ColliderOf(b2Fixture* fixture) {
 
 void Call(CollisionListener& listener, Collider2D& other, const ContactEvent& e) {
     if (e.trigger) {
-        if (e.begin) listener.OnTriggerEnter2D(other);
-        else listener.OnTriggerExit2D(other);
+        if (e.begin)
+            listener.OnTriggerEnter2D(other);
+        else
+            listener.OnTriggerExit2D(other);
     } else {
-        if (e.begin) listener.OnCollisionEnter2D(other);
-        else listener.OnCollisionExit2D(other);
+        if (e.begin)
+            listener.OnCollisionEnter2D(other);
+        else
+            listener.OnCollisionExit2D(other);
     }
 }
 
@@ -127,10 +132,16 @@ PhysicsWorld::~PhysicsWorld() {
     impl_->world.SetContactListener(nullptr);
 }
 
-Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->world.GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 gravity) { impl_->world.SetGravity(ToB2(gravity)); }
+Vec2 PhysicsWorld::gravity() const {
+    return FromB2(impl_->world.GetGravity());
+}
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    impl_->world.SetGravity(ToB2(gravity));
+}
 
-b2World& PhysicsWorld::box2d() { return impl_->world; }
+b2World& PhysicsWorld::box2d() {
+    return impl_->world;
+}
 
 b2Body& PhysicsWorld::anchorBody() {
     if (!impl_->anchor) {
@@ -141,20 +152,34 @@ b2Body& PhysicsWorld::anchorBody() {
     return *impl_->anchor;
 }
 
-int PhysicsWorld::bodyCount() const { return impl_->world.GetBodyCount() - (impl_->anchor ? 1 : 0); }
-size_t PhysicsWorld::pendingContactCount() const { return impl_->events.size(); }
+int PhysicsWorld::bodyCount() const {
+    return impl_->world.GetBodyCount() - (impl_->anchor ? 1 : 0);
+}
+size_t PhysicsWorld::pendingContactCount() const {
+    return impl_->events.size();
+}
 
 // ---- registry -------------------------------------------------------------------------------
 
-void PhysicsWorld::Add(Rigidbody2D& body) { impl_->bodies.push_back(&body); }
-void PhysicsWorld::Remove(Rigidbody2D& body) { std::erase(impl_->bodies, &body); }
+void PhysicsWorld::Add(Rigidbody2D& body) {
+    impl_->bodies.push_back(&body);
+}
+void PhysicsWorld::Remove(Rigidbody2D& body) {
+    std::erase(impl_->bodies, &body);
+}
 void PhysicsWorld::Add(Collider2D& collider) {
     collider.sequence_ = impl_->nextSequence++;
     impl_->colliders.push_back(&collider);
 }
-void PhysicsWorld::Remove(Collider2D& collider) { std::erase(impl_->colliders, &collider); }
-void PhysicsWorld::Add(HingeJoint2D& joint) { impl_->joints.push_back(&joint); }
-void PhysicsWorld::Remove(HingeJoint2D& joint) { std::erase(impl_->joints, &joint); }
+void PhysicsWorld::Remove(Collider2D& collider) {
+    std::erase(impl_->colliders, &collider);
+}
+void PhysicsWorld::Add(HingeJoint2D& joint) {
+    impl_->joints.push_back(&joint);
+}
+void PhysicsWorld::Remove(HingeJoint2D& joint) {
+    std::erase(impl_->joints, &joint);
+}
 
 void PhysicsWorld::ReleaseBody(const b2Body* body) {
     for (Collider2D* c : impl_->colliders) {
@@ -205,7 +230,8 @@ std::vector<Collider2D*> PhysicsWorld::Collect(Vec2 lower, Vec2 upper, int layer
     std::vector<Collider2D*> found;
     QueryCallback callback([&](b2Fixture* fixture) {
         Collider2D* c = ColliderOf(fixture);
-        if (c && Physics2D::InLayerMask(c->gameObject()->layer(), layerMask) && match(fixture)) found.push_back(c);
+        if (c && Physics2D::InLayerMask(c->gameObject()->layer(), layerMask) && match(fixture))
+            found.push_back(c);
         return true;
     });
     b2AABB box;
@@ -253,7 +279,8 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radiu
     });
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   int layerMask) {
     SyncTransforms();
     std::vector<RaycastHit2D> hits;
     const float length = direction.Length();
@@ -279,7 +306,8 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, 
         impl_->world.RayCast(&callback, o, ToB2(origin + d * distance));
     }
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.collider->sequence_ < b.collider->sequence_;
+        return a.distance != b.distance ? a.distance < b.distance
+                                        : a.collider->sequence_ < b.collider->sequence_;
     });
     return hits;
 }

@@ -5,13 +5,13 @@
 // touch each other. Units are metres: one world unit is one metre.
 #pragma once
 
-#include "engine/core/math.h"
-#include "engine/core/world_system.h"
-#include "engine/physics/physics_2d.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world_system.h"
+#include "engine/physics/physics_2d.h"
 
 class b2World;
 class b2Body;

@@ -12,19 +12,28 @@ using namespace physics_detail;
 namespace {
 b2BodyType ToB2(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        case RigidbodyType2D::Dynamic: break;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
 }  // namespace
 
-Rigidbody2D::~Rigidbody2D() { DestroyBody(); }
+Rigidbody2D::~Rigidbody2D() {
+    DestroyBody();
+}
 
-void Rigidbody2D::OnEnable() { CreateBody(World::Current().System<PhysicsWorld>()); }
+void Rigidbody2D::OnEnable() {
+    CreateBody(World::Current().System<PhysicsWorld>());
+}
 
-void Rigidbody2D::OnDisable() { DestroyBody(); }
+void Rigidbody2D::OnDisable() {
+    DestroyBody();
+}
 
 void Rigidbody2D::CreateBody(PhysicsWorld& world) {
     if (body_) return;
@@ -113,7 +122,9 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
     if (body_) body_->SetFixedRotation(freeze);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (bodyType_ == RigidbodyType2D::Static) return;
@@ -134,24 +145,32 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
     if (massDirty_) world_->SyncTransforms();  // the push depends on the mass
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
-    else body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
+    else
+        body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic) return;
     if (massDirty_) world_->SyncTransforms();
-    if (mode == ForceMode2D::Impulse) body_->ApplyAngularImpulse(torque, true);
-    else body_->ApplyTorque(torque, true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyAngularImpulse(torque, true);
+    else
+        body_->ApplyTorque(torque, true);
 }
 
-void Rigidbody2D::MovePosition(Vec2 position) { moveTarget_ = position; }
+void Rigidbody2D::MovePosition(Vec2 position) {
+    moveTarget_ = position;
+}
 
 Vec2 Rigidbody2D::position() const {
     return body_ ? FromB2(body_->GetPosition()) : transform().position().xy();
 }
 
-float Rigidbody2D::rotation() const { return body_ ? ToDegrees(body_->GetAngle()) : transform().rotation(); }
+float Rigidbody2D::rotation() const {
+    return body_ ? ToDegrees(body_->GetAngle()) : transform().rotation();
+}
 
 // ---- kept in step by the physics world ------------------------------------------------------
 

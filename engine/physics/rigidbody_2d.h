@@ -5,10 +5,10 @@
 // query. The Box2D body exists only while the component is enabled on an active object.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-
-#include <optional>
 
 class b2Body;
 
@@ -60,7 +60,7 @@ public:
     // what is in the way), a dynamic or static one is placed there.
     void MovePosition(Vec2 position);
 
-    Vec2 position() const;  // the body's world position (the transform's until a body exists)
+    Vec2 position() const;   // the body's world position (the transform's until a body exists)
     float rotation() const;  // degrees
     bool hasBody() const { return body_ != nullptr; }
 

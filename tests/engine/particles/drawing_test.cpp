@@ -1,6 +1,5 @@
 // Particles as they come out on a headless frame.
 #include "../render/render_fixture.h"
-
 #include "engine/core/random.h"
 #include "engine/particles/particle_system.h"
 
@@ -30,10 +29,10 @@ TEST_F(ParticleDrawingTest, SoftDotsInTheirColourWhereTheParticlesAre) {
     ParticleSystem* ps = Make({2, 3, 0}, {1, 0, 0, 1}, 2);
     ps->Emit(1);
     Frames();
-    EXPECT_TRUE(Near(At({2, 3, 0}), {1, 0, 0}, 0.06f));     // the dot's heart is solid
+    EXPECT_TRUE(Near(At({2, 3, 0}), {1, 0, 0}, 0.06f));              // the dot's heart is solid
     EXPECT_TRUE(Near(At({2.75f, 3, 0}), {0.44f, 0, 0.56f}, 0.12f));  // softer towards the rim
-    EXPECT_TRUE(Near(At({3.2f, 3, 0}), kSky));               // outside its 1-unit radius
-    EXPECT_TRUE(Near(At({2.9f, 3.9f, 0}), kSky));            // a round dot, not a square
+    EXPECT_TRUE(Near(At({3.2f, 3, 0}), kSky));                       // outside its 1-unit radius
+    EXPECT_TRUE(Near(At({2.9f, 3.9f, 0}), kSky));                    // a round dot, not a square
 }
 
 TEST_F(ParticleDrawingTest, GivenSpriteIsDrawnAtTheParticleSize) {

@@ -1,13 +1,14 @@
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
-#include "engine/particles/particle_systems.h"
-#include "support/recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/particles/particle_systems.h"
+#include "support/recorder.h"
 
 using namespace engine;
 using testing_support::RunFrames;

@@ -1,4 +1,10 @@
 // Particle systems made from template files and changed through their bound fields.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/json_fields.h"
@@ -6,12 +12,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "support/recorder.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 using namespace engine;
 using nlohmann::json;
@@ -81,7 +81,8 @@ TEST_F(ParticleSceneDataTest, FieldsDumpAndSet) {
     auto* ps = go->AddComponent<ParticleSystem>();
     std::string error;
     ASSERT_TRUE(SetField(*ps, "startLifetime", json::parse(R"({"min": 1, "max": 1.5})"), &error)) << error;
-    ASSERT_TRUE(SetField(*ps, "emission", json::parse(R"({"rateOverTime": 4, "bursts": [{"time": 0.25, "count": 3}]})"),
+    ASSERT_TRUE(SetField(*ps, "emission",
+                         json::parse(R"({"rateOverTime": 4, "bursts": [{"time": 0.25, "count": 3}]})"),
                          &error))
         << error;
     EXPECT_EQ(ps->startLifetime.max, 1.5f);
@@ -92,9 +93,9 @@ TEST_F(ParticleSceneDataTest, FieldsDumpAndSet) {
     const json d = DumpFields(*ps);
     EXPECT_EQ(d["startLifetime"], json::parse(R"({"min":1,"max":1.5})"));
     EXPECT_EQ(d["emission"]["bursts"], json::parse(R"([{"time":0.25,"count":3}])"));
-    for (const char* field : {"duration", "loop", "playOnAwake", "startSpeed", "startSize", "startColor",
-                              "gravityModifier", "simulationSpace", "maxParticles", "shape", "colorOverLifetime",
-                              "sprite", "sortingOrder"}) {
+    for (const char* field :
+         {"duration", "loop", "playOnAwake", "startSpeed", "startSize", "startColor", "gravityModifier",
+          "simulationSpace", "maxParticles", "shape", "colorOverLifetime", "sprite", "sortingOrder"}) {
         EXPECT_TRUE(d.contains(field)) << field;
     }
 }

@@ -1,11 +1,10 @@
-#include "physics_scene.h"
-
-#include "engine/physics/collision_listener.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+#include "engine/physics/collision_listener.h"
+#include "physics_scene.h"
 
 using namespace engine;
 using namespace physics_test;

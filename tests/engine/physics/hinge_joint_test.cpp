@@ -1,8 +1,7 @@
-#include "physics_scene.h"
+#include <gtest/gtest.h>
 
 #include "engine/physics/hinge_joint_2d.h"
-
-#include <gtest/gtest.h>
+#include "physics_scene.h"
 
 using namespace engine;
 using namespace physics_test;

@@ -1,14 +1,14 @@
 // Small builders for physics tests: objects with a collider (and optionally a rigid body).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "support/recorder.h"
-
-#include <gtest/gtest.h>
 
 namespace physics_test {
 
@@ -32,12 +32,15 @@ inline engine::GameObject* Box(engine::World& world, const char* name, engine::V
 }
 
 // A dynamic circle body of the given radius.
-inline engine::Rigidbody2D* Ball(engine::World& world, const char* name, engine::Vec3 at, float radius = 0.5f) {
+inline engine::Rigidbody2D* Ball(engine::World& world, const char* name, engine::Vec3 at,
+                                 float radius = 0.5f) {
     engine::GameObject* go = Circle(world, name, at, radius);
     return go->AddComponent<engine::Rigidbody2D>();
 }
 
-inline engine::PhysicsWorld& Physics(engine::World& world) { return world.System<engine::PhysicsWorld>(); }
+inline engine::PhysicsWorld& Physics(engine::World& world) {
+    return world.System<engine::PhysicsWorld>();
+}
 
 // Runs whole seconds of 1/60 s frames (50 fixed steps per second).
 inline void RunSeconds(engine::World& world, float seconds) {

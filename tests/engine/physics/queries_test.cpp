@@ -1,10 +1,9 @@
-#include "physics_scene.h"
-
-#include "engine/physics/physics_2d.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/physics/physics_2d.h"
+#include "physics_scene.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -66,7 +65,7 @@ TEST_F(QueriesTest, PointQueryTestsTheShapeNotItsBoundingBox) {
         bool diamond, ball;
     };
     const Case cases[] = {
-        {{0.65f, 0}, true, false},    // along an axis, inside the corner
+        {{0.65f, 0}, true, false},     // along an axis, inside the corner
         {{0.5f, 0.5f}, false, false},  // in the bounding box, outside the shape
         {{5.9f, 0}, false, true},
         {{5.72f, 0.72f}, false, false},  // bounding-box corner of the circle

@@ -1,8 +1,7 @@
-#include "physics_scene.h"
+#include <gtest/gtest.h>
 
 #include "engine/physics/physics_2d.h"
-
-#include <gtest/gtest.h>
+#include "physics_scene.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -220,6 +219,31 @@ TEST_F(RigidbodyTest, RemovingOnlyTheBodyLeavesAStillCollider) {
     EXPECT_EQ(go->transform().position(), at);  // nothing moves it now
     EXPECT_EQ(Physics2D::OverlapPoint(at.xy()), collider);
     EXPECT_EQ(Physics(world).bodyCount(), 1);
+}
+
+// The same scene run twice comes out bit for bit the same (replays and traces rely on it).
+TEST(PhysicsDeterminism, SamePileTwiceGivesTheSamePoses) {
+    auto run = [] {
+        World world;
+        Box(world, "ground", {0, -3, 0}, {12, 1});
+        Box(world, "ramp", {-2, 0, 0}, {4, 0.3f}, -20);
+        std::vector<Rigidbody2D*> balls;
+        for (int i = 0; i < 12; ++i) {
+            balls.push_back(Ball(
+                world, "ball",
+                {-3.0f + 0.45f * static_cast<float>(i), 2.0f + 0.7f * static_cast<float>(i % 4), 0}, 0.3f));
+        }
+        RunSeconds(world, 3);
+        std::vector<float> poses;
+        for (Rigidbody2D* b : balls) {
+            poses.push_back(b->transform().position().x);
+            poses.push_back(b->transform().position().y);
+            poses.push_back(b->transform().rotation());
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
 }
 
 TEST_F(RigidbodyTest, FieldsReachTheBody) {

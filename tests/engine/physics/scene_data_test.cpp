@@ -1,6 +1,10 @@
 // The physics components made from template files and changed through their bound fields, the
 // way scene data and the control protocol's `set` reach them.
-#include "physics_scene.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/data/instantiate.h"
 #include "engine/data/json_fields.h"
@@ -8,12 +12,7 @@
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/register_physics_types.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include "physics_scene.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -112,7 +111,8 @@ TEST_F(PhysicsSceneDataTest, SetFieldReachesTheLiveBody) {
     EXPECT_EQ(dumped["bodyType"], 1);
     EXPECT_EQ(dumped["isKinematic"], true);
     EXPECT_EQ(dumped["velocity"], json::parse("[2,0]"));
-    for (const char* field : {"mass", "drag", "angularDrag", "freezeRotation", "angularVelocity", "constantForce"}) {
+    for (const char* field :
+         {"mass", "drag", "angularDrag", "freezeRotation", "angularVelocity", "constantForce"}) {
         EXPECT_TRUE(dumped.contains(field)) << field;
     }
     auto* circle = rb->gameObject()->GetComponent<CircleCollider2D>();
