@@ -228,6 +228,7 @@ void Animator::Fields(FieldVisitor& f) {
 void Animator::Operations(OperationTable<Animator>& ops) {
     ops("SetTrigger", &Animator::SetTrigger);
     ops("ResetTrigger", &Animator::ResetTrigger);
+    ops("Play", &Animator::PlayState);
 }
 
 }  // namespace engine

@@ -68,6 +68,7 @@ private:
     bool Holds(const AnimatorTransition& t, double fromNormalized, double toNormalized, bool atStart) const;
     bool Holds(const AnimatorCondition& c) const;
     void WarnOnce(const std::string& text);
+    void PlayState(const std::string& state) { Play(state); }  // for calls by name
 
     std::shared_ptr<AnimatorController> bound_;
     std::vector<float> values_;  // per parameter; triggers and bools as 0/1

@@ -201,6 +201,12 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAtANormalisedTime) {
     animator->Play("Nowhere");
     EXPECT_EQ(animator->currentStateName(), "Idle");
     EXPECT_EQ(Logs("warning").size(), 1u);
+    // A button binding or another clip's event reaches the same calls by name.
+    CallOperation(*animator->gameObject(), "Play", Notification(nullptr, "Play", "Sad"));
+    EXPECT_EQ(animator->currentStateName(), "Sad");
+    CallOperation(*animator->gameObject(), "SetTrigger", Notification(nullptr, "SetTrigger", "trgJump"));
+    RunFor(0.55);
+    EXPECT_EQ(animator->currentStateName(), "Jump") << "back in Idle, the trigger set by name fires";
 }
 
 TEST_F(AnimatorTest, ADisabledAnimatorWaitsAndKeepsItsParameters) {
