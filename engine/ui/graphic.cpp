@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+
 namespace engine {
 
 void Graphic::Awake() { RequireRectTransform(*gameObject()); }
@@ -19,6 +21,8 @@ Color Graphic::DrawnColor(float groupAlpha) const {
 }
 
 bool Graphic::Raycast(Vec2 screenPoint) const { return rectTransform().ContainsScreenPoint(screenPoint); }
+
+float Graphic::ScaleOf(const Affine2D& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
 
 void Graphic::Fields(FieldVisitor& f) {
     f("color", color);

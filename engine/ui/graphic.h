@@ -9,6 +9,7 @@
 namespace engine {
 
 class Canvas;
+class Painter;
 class RectTransform;
 
 // Where and how one graphic is drawn this frame.
@@ -37,7 +38,10 @@ public:
 
     // Whether the point (screen pixels) falls inside the graphic's rectangle.
     virtual bool Raycast(Vec2 screenPoint) const;
-    virtual void Draw(const UiDrawContext& context) = 0;
+    virtual void Draw(Painter& painter, const UiDrawContext& context) = 0;
+
+    // Screen pixels per unit of the element's frame under this map (its mean scale).
+    static float ScaleOf(const Affine2D& toScreen);
 
     void Awake() override;
     void Fields(FieldVisitor& f) override;

@@ -1,18 +1,32 @@
 #include "engine/ui/localized_text.h"
 
+#include "engine/services/services.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_source.h"
 
 namespace engine {
 namespace {
-TextSource*& Source() {
+
+// Asks the service each time, so a replaced localization service is followed at once.
+class LocalizationTextSource final : public TextSource {
+public:
+    std::string Text(const std::string& key) const override { return Services::Localization().Text(key); }
+    std::string LanguageCode() const override { return Services::Localization().CurrentLanguageCode(); }
+};
+
+TextSource*& Installed() {
     static TextSource* source = nullptr;
     return source;
 }
+
 }  // namespace
 
-void SetTextSource(TextSource* source) { Source() = source; }
-TextSource* CurrentTextSource() { return Source(); }
+void SetTextSource(TextSource* source) { Installed() = source; }
+
+TextSource& CurrentTextSource() {
+    static LocalizationTextSource fallback;
+    return Installed() ? *Installed() : fallback;
+}
 
 void LocalizedText::SetKey(std::string newKey) {
     key = std::move(newKey);
@@ -20,45 +34,19 @@ void LocalizedText::SetKey(std::string newKey) {
 }
 
 void LocalizedText::Refresh() {
+    const TextSource& source = CurrentTextSource();
     shownKey_ = key;
-    TextSource* source = CurrentTextSource();
+    shownLanguage_ = source.LanguageCode();
+    shownSource_ = &source;
     auto* label = GetComponent<Text>();
-    if (!source || !label || key.empty()) return;
-    label->text = source->Text(key);
+    if (label && !key.empty()) label->text = source.Text(key);
 }
 
-void LocalizedText::OnEnable() {
-    Subscribe();
-    Refresh();
-}
+void LocalizedText::OnEnable() { Refresh(); }
 
-void LocalizedText::OnDisable() { Unsubscribe(); }
-
-// A source installed or replaced after this label started, or a key set through its field.
 void LocalizedText::LateUpdate() {
-    if (subscribed_ != CurrentTextSource()) {
-        Unsubscribe();
-        Subscribe();
-        Refresh();
-    } else if (shownKey_ != key) {
-        Refresh();
-    }
-}
-
-void LocalizedText::Subscribe() {
-    subscribed_ = CurrentTextSource();
-    if (!subscribed_) return;
-    Ref<LocalizedText> self(this);
-    listener_ = subscribed_->AddChangeListener([self] {
-        if (LocalizedText* label = self.get()) label->Refresh();
-    });
-}
-
-void LocalizedText::Unsubscribe() {
-    // A source that is no longer installed may be gone: only the current one is told.
-    if (subscribed_ && subscribed_ == CurrentTextSource()) subscribed_->RemoveChangeListener(listener_);
-    subscribed_ = nullptr;
-    listener_ = 0;
+    const TextSource& source = CurrentTextSource();
+    if (&source != shownSource_ || key != shownKey_ || source.LanguageCode() != shownLanguage_) Refresh();
 }
 
 void LocalizedText::Fields(FieldVisitor& f) { f("key", key); }

@@ -1,5 +1,7 @@
-// Fills the Text on its object with the current language's text for `key`, and again whenever
-// the language changes (or the text source is replaced). An empty key leaves the text alone.
+// Fills the Text on its object with the current language's text for `key`: when it is switched
+// on, and again whenever the language, the key or the text source changes (checked every frame
+// before drawing, so a label never shows the old language on screen). An empty key leaves the
+// text alone.
 #pragma once
 
 #include "engine/core/component.h"
@@ -19,18 +21,14 @@ public:
     void Refresh();
 
     void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<LocalizedText>& ops);
 
 private:
-    void Subscribe();
-    void Unsubscribe();
-
-    TextSource* subscribed_ = nullptr;
-    int listener_ = 0;
     std::string shownKey_;
+    std::string shownLanguage_;
+    const TextSource* shownSource_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -27,18 +28,23 @@ public:
     Alignment alignment = Alignment::MiddleCenter;
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Overflow;
-    float lineSpacing = 1;
     Color outlineColor = Color::Clear();  // no outline while fully transparent
     float outlineWidth = 0;               // canvas units
 
     Text() { color = Color{0.118f, 0.165f, 0.220f, 1}; }  // the game's outline ink (#1E2A38)
 
-    void Draw(const UiDrawContext& context) override;
+    void Draw(Painter& painter, const UiDrawContext& context) override;
+    // The lines as drawn at this font size in pixels and this width in pixels (0: no wrapping).
+    std::string WrappedText(int pixelSize, float widthPixels) const;
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<Text>& ops);
 
 private:
     void SetText(std::string value) { text = std::move(value); }
+
+    // The last wrapping, kept while text, size and width stay the same.
+    mutable std::string wrapKey_;
+    mutable std::string wrapped_;
 };
 
 }  // namespace engine

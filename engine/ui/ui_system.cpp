@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_handler.h"
@@ -36,6 +38,15 @@ PointerHandler* HandlerAtOrAbove(GameObject& object, GameObject*& owner) {
 void UiSystem::AddCanvas(Canvas& canvas) {
     RemoveCanvas(canvas);
     canvases_.emplace_back(&canvas);
+    HookIntoRenderer();
+}
+
+// The canvases draw as an overlay of the world's render system, whenever that was installed.
+void UiSystem::HookIntoRenderer() {
+    RenderSystem* renderer = World::Current().FindSystem<RenderSystem>();
+    if (!renderer || renderer == hookedInto_) return;
+    hookedInto_ = renderer;
+    renderer->AddOverlayDrawer(0, [this](Painter& painter) { Draw(painter); });
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
@@ -91,6 +102,11 @@ void UiSystem::Collect(GameObject& object, Affine2D toScreen, float alpha, bool 
 }
 
 std::vector<UiSystem::Item> UiSystem::Items() {
+    LayoutAll();
+    return CollectItems();
+}
+
+std::vector<UiSystem::Item> UiSystem::CollectItems() const {
     std::vector<Item> items;
     for (Canvas* canvas : RootCanvasesInDrawOrder()) {
         GameObject& root = *canvas->gameObject();
@@ -103,7 +119,6 @@ std::vector<UiSystem::Item> UiSystem::Items() {
 }
 
 UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint) {
-    LayoutAll();
     const std::vector<Item> items = Items();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->catchesTouches || !it->graphic->Raycast(screenPoint)) continue;
@@ -117,9 +132,10 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint) {
     return {};
 }
 
-void UiSystem::OnRender() {
-    LayoutAll();
-    for (const Item& item : Items()) item.graphic->Draw(item.context);
+void UiSystem::Draw(Painter& painter) {
+    for (const Item& item : Items()) item.graphic->Draw(painter, item.context);
 }
+
+void UiSystem::OnRender() { HookIntoRenderer(); }
 
 }  // namespace engine

@@ -15,7 +15,9 @@ namespace engine {
 
 class Canvas;
 class GameObject;
+class Painter;
 class PointerHandler;
+class RenderSystem;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -37,17 +39,23 @@ public:
     std::vector<Canvas*> RootCanvasesInDrawOrder() const;
 
     void LayoutAll();
-    // Every enabled graphic of the active interface, back to front (layout first).
+    // Every enabled graphic of the active interface, back to front (laid out first).
     std::vector<Item> Items();
     // The topmost graphic that catches a touch at the point, or an empty hit.
     Hit Raycast(Vec2 screenPoint);
 
+    // Draws every canvas (the render system calls this after the world's cameras).
+    void Draw(Painter& painter);
     void OnRender() override;
 
 private:
+    void HookIntoRenderer();
+    std::vector<Item> CollectItems() const;
+
     void Collect(GameObject& object, Affine2D toScreen, float alpha, bool blocks, std::vector<Item>& out) const;
 
     std::vector<Ref<Canvas>> canvases_;
+    RenderSystem* hookedInto_ = nullptr;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ class Box final : public engine::Graphic {
 public:
     int draws = 0;
     engine::UiDrawContext last;
-    void Draw(const engine::UiDrawContext& c) override {
+    void Draw(engine::Painter&, const engine::UiDrawContext& c) override {
         ++draws;
         last = c;
     }

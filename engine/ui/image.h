@@ -1,0 +1,30 @@
+// A picture of the interface: a sprite stretched over the element's rectangle (or fitted inside
+// it, keeping its shape, with preserveAspect), tinted by the colour. Without a sprite the
+// rectangle is filled with the colour.
+#pragma once
+
+#include "engine/data/assets.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+#include <memory>
+
+namespace engine {
+
+class Image final : public Graphic {
+    ENGINE_COMPONENT(Image)
+public:
+    AssetRef<Sprite> sprite;
+    bool preserveAspect = false;
+
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite.Set(std::move(s)); }
+    // Sizes the element to the sprite's pixels (one canvas unit per sprite pixel).
+    void SetNativeSize();
+    // The part of the element's rectangle the picture covers.
+    Rect DrawnRect() const;
+
+    void Draw(Painter& painter, const UiDrawContext& context) override;
+    void Fields(FieldVisitor& f) override;
+};
+
+}  // namespace engine
