@@ -154,14 +154,15 @@ void World::Activate(Component& c) {
     }
 }
 
-void World::EndAwakeDeferral() {
+void World::EndAwakeDeferral(size_t from) {
     if (--awakeDeferrals_ > 0) return;
-    // Awake may add components (and open deferrals of its own); take the list as it grows.
-    for (size_t i = 0; i < pendingAwake_.size(); ++i) {
+    // Awake may add components (and open deferrals of its own, which wake their own part and
+    // take it off the end again); take the list as it grows.
+    for (size_t i = from; i < pendingAwake_.size(); ++i) {
         Component* c = pendingAwake_[i].get();
         if (c && !c->destroyPending() && c->owner_->activeInHierarchy()) Activate(*c);
     }
-    pendingAwake_.clear();
+    pendingAwake_.resize(std::min(from, pendingAwake_.size()));
 }
 
 void World::OnActivationChanged(GameObject& root, bool active) {

@@ -59,13 +59,19 @@ public:
 
     // Awake of components added while a deferral is open runs when the last one closes, so
     // that a scene or template is whole (fields and references set) before any Awake.
+    // A deferral opened by an Awake that runs while an earlier batch is being woken (a template
+    // made in Awake) wakes only its own batch, so the new objects awake before Instantiate returns
+    // and the rest of the earlier batch follows in order.
     class AwakeDeferral {
     public:
-        explicit AwakeDeferral(World& world) : world_(world) { ++world_.awakeDeferrals_; }
-        ~AwakeDeferral() { world_.EndAwakeDeferral(); }
+        explicit AwakeDeferral(World& world) : world_(world), start_(world.pendingAwake_.size()) {
+            ++world_.awakeDeferrals_;
+        }
+        ~AwakeDeferral() { world_.EndAwakeDeferral(start_); }
 
     private:
         World& world_;
+        size_t start_;
     };
 
     // ---- frame ----
@@ -111,7 +117,7 @@ private:
     void Activate(Component& c);
     void OnActivationChanged(GameObject& root, bool active);
     void OnParentChanged(GameObject& object);
-    void EndAwakeDeferral();
+    void EndAwakeDeferral(size_t from);
     void RunStarts();
     void RunFixedSteps();
     void TickRoutines();

@@ -3,6 +3,7 @@
 
 #include "engine/data/instantiate.h"
 #include "engine/data/json_fields.h"
+#include "engine/data/scene_file.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +138,33 @@ TEST_F(PrefabTest, BadTemplateFilesNameFilePointerAndExpectation) {
         EXPECT_EQ(Prefab::Parse("prefabs/Bad.json", &result), nullptr) << c.text;
         EXPECT_EQ(result.error(), assets.File("prefabs/Bad.json") + ": " + c.fault);
     }
+}
+
+namespace {
+// Makes a copy of its template from Awake, as a boot object makes the persistent managers.
+class Maker : public Component {
+    ENGINE_COMPONENT(Maker)
+public:
+    AssetRef<Prefab> prefab;
+    void Awake() override {
+        Events().push_back("maker.Awake");
+        Instantiate(prefab, nullptr);
+        Events().push_back("maker.Awake-end");
+    }
+    void OnEnable() override { Events().push_back("maker.OnEnable"); }
+    void Fields(FieldVisitor& f) override { f("prefab", prefab); }
+};
+}  // namespace
+
+TEST_F(PrefabTest, ATemplateMadeInAwakeAwakesAtOnceAndTheRestOfTheSceneAfter) {
+    ComponentRegistry::Register<Maker>();
+    assets.Write("prefabs/Made.json", R"({"name": "Made", "components": [{"type": "Lifecycle", "fields": {"label": "made"}}]})");
+    assets.Write("scenes/Boot.json", R"({"objects": [
+        {"name": "Maker", "components": [{"type": "Maker", "fields": {"prefab": {"prefab": "prefabs/Made.json"}}}]},
+        {"name": "Later", "components": [{"type": "Lifecycle", "fields": {"label": "later"}}]}]})");
+    SceneData scene;
+    ASSERT_TRUE(ParseScene("Boot", scene).ok());
+    BuildScene(world, scene);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"maker.Awake", "made.Awake", "made.OnEnable", "maker.Awake-end",
+                                                  "maker.OnEnable", "later.Awake", "later.OnEnable"}));
 }
