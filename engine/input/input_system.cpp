@@ -53,7 +53,7 @@ InputSystem::PressTarget InputSystem::Pick(Vec2 screen) {
         if (hit) {
             target.object = hit.target;
             target.control = dynamic_cast<Component*>(hit.handler);
-            target.onInterface = Pick(e.position).control == press.control.get();
+            target.onInterface = true;
             return target;
         }
     }
