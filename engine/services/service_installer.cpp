@@ -1,13 +1,16 @@
 #include "engine/services/service_installer.h"
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/services/advert_placeholder.h"
 #include "engine/services/file_key_value_store.h"
 #include "engine/services/services.h"
 
 namespace engine {
 
-void InstallServices(const Options& options) {
+void InstallServices(const Options& options, World* world) {
     const std::string folder = options.dataDir.empty() ? DefaultDataFolder() : options.dataDir;
     ApplicationService& app = Services::Application();
     app.SetDataPath(folder);
@@ -21,6 +24,7 @@ void InstallServices(const Options& options) {
     auto ads = std::make_unique<OfflineAdvertising>();
     ads->SetDemo(options.ads == "demo");
     Services::SetAdvertising(std::move(ads));
+    if (RenderSystem* render = world ? world->FindSystem<RenderSystem>() : nullptr) InstallAdvertPlaceholder(*render);
     if (options.now) Services::Clock().SetNow(*options.now);
     else Services::Clock().UseRealClock();
     Log::Info("stored progress: " + folder + "/" + kStoreFileName);
@@ -31,7 +35,7 @@ void RegisterServiceInstaller() {
     if (registered) return;
     registered = true;
     Runtime::AddInstaller("services", InstallOrder::kServices, [](Runtime& runtime) {
-        InstallServices(runtime.options());
+        InstallServices(runtime.options(), &runtime.world());
         runtime.AtShutdown([] { Services::Storage().Save(); });
     });
 }

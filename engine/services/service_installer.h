@@ -8,10 +8,13 @@
 
 namespace engine {
 
+class World;
+
 // Adds the installer to the runtime (call once, before the run starts).
 void RegisterServiceInstaller();
-// What the installer does, for callers that run no Runtime.
-void InstallServices(const Options& options);
+// What the installer does, for callers that run no Runtime; with a world that draws, the demo
+// advert placeholder is drawn into it.
+void InstallServices(const Options& options, World* world = nullptr);
 
 // The file names in the data folder.
 inline constexpr const char* kStoreFileName = "progress.json";
