@@ -2,8 +2,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/data/assets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <limits>
 
@@ -11,12 +14,21 @@ namespace engine {
 
 using nlohmann::json;
 
+bool ReadFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double d = value.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) return false;  // would not fit a float
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadNumbers(const json& value, size_t min, size_t max, float* out) {
     if (!value.is_array() || value.size() < min || value.size() > max) return false;
-    for (const json& n : value) {
-        if (!n.is_number()) return false;
+    float read[4];
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!ReadFloat(value[i], read[i])) return false;
     }
-    for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+    for (size_t i = 0; i < value.size(); ++i) out[i] = read[i];
     return true;
 }
 
@@ -94,8 +106,7 @@ void FieldReader::Field(const char* name, int32_t& v) {
 void FieldReader::Field(const char* name, float& v) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number()) return Fail(PointerOf(name), "a number");
-    v = j->get<float>();
+    if (!ReadFloat(*j, v)) return Fail(PointerOf(name), j->is_number() ? "a number that fits a float" : "a number");
 }
 
 void FieldReader::Field(const char* name, bool& v) {
@@ -176,7 +187,14 @@ void FieldReader::Field(const char* name, AssetField& v) {
     } else if (!j->is_null()) {
         return Fail(PointerOf(name), key.empty() ? "an asset path or null" : "{\"" + key + "\": path} or null");
     }
-    if (!options_.checkOnly) v.SetPath(path);
+    if (options_.checkOnly) {
+        // A template that is not there is a fault of the data that names it.
+        std::error_code ec;
+        if (!key.empty() && !path.empty() && !std::filesystem::is_regular_file(Assets::FullPath(path), ec))
+            Fail(PointerOf(name), "the path of a " + key + " file (" + Assets::FullPath(path) + " is missing)");
+        return;
+    }
+    v.SetPath(path);
 }
 
 void FieldReader::Field(const char* name, ListField& v) {

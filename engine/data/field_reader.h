@@ -72,6 +72,8 @@ private:
     std::vector<FieldError>& errors_;
 };
 
+// Reads a number that fits a float; false for anything else.
+bool ReadFloat(const nlohmann::json& value, float& out);
 // Reads a number array of `min`..`max` entries; false if the value has another form.
 bool ReadNumbers(const nlohmann::json& value, size_t min, size_t max, float* out);
 

@@ -51,7 +51,10 @@ GameObject* ObjectBuilder::Create(const ObjectData& data, Transform* parent) {
     object->SetActive(data.active);
     made_[&data] = object;
     for (const ComponentData& c : data.components) {
-        if (Component* component = object->AddComponent(*c.type)) components_.emplace_back(&c, component);
+        Component* component = object->AddComponent(*c.type);
+        if (!component) continue;
+        component->SetEnabled(c.enabled);  // before Awake: a disabled one gets no OnEnable
+        components_.emplace_back(&c, component);
     }
     for (const ObjectData& child : data.children) Create(child, &t);
     return object;

@@ -35,8 +35,9 @@ private:
 
 class ObjectParser {
 public:
-    ObjectParser(const json& j, const std::string& pointer, ObjectData& out, std::vector<FieldError>& errors)
-        : j_(j), at_(pointer), out_(out), errors_(errors) {}
+    ObjectParser(const json& j, const std::string& pointer, ObjectData& out, std::vector<FieldError>& errors,
+                 int depth = 0)
+        : j_(j), at_(pointer), out_(out), errors_(errors), depth_(depth) {}
 
     void Parse() {
         out_.pointer = at_;
@@ -85,8 +86,7 @@ private:
                 if (!ReadNumbers(value, 2, 3, n)) Fail(k, "[x, y, z]");
                 else out_.position = {n[0], n[1], n[2]};
             } else if (key == "rotation") {
-                if (!value.is_number()) Fail(k, "a number (degrees about z)");
-                else out_.rotation = value.get<float>();
+                if (!ReadFloat(value, out_.rotation)) Fail(k, "a number (degrees about z)");
             } else if (key == "scale") {
                 float n[3] = {1, 1, 1};
                 if (!ReadNumbers(value, 2, 3, n)) Fail(k, "[x, y, z]");
@@ -103,7 +103,8 @@ private:
     void Component(const json& v, const std::string& at) {
         if (!v.is_object()) return Fail(at, "a component ({\"type\": name, \"fields\": {...}})");
         for (auto& [key, value] : v.items()) {
-            if (key != "type" && key != "fields") Fail(at + "/" + PointerEscape(key), "a key of a component (type, fields)");
+            if (key != "type" && key != "fields" && key != "enabled")
+                Fail(at + "/" + PointerEscape(key), "a key of a component (type, enabled, fields)");
         }
         auto type = v.find("type");
         if (type == v.end() || !type->is_string()) return Fail(at + "/type", "the name of a component type");
@@ -115,6 +116,10 @@ private:
         data.type = found;
         data.pointer = at + "/fields";
         if (auto fields = v.find("fields"); fields != v.end()) data.fields = *fields;
+        if (auto enabled = v.find("enabled"); enabled != v.end()) {
+            if (enabled->is_boolean()) data.enabled = enabled->get<bool>();
+            else Fail(at + "/enabled", "true or false");
+        }
         // Check the fields on a scratch component: kinds, unknown names, reference forms.
         std::unique_ptr<engine::Component> scratch = found->create();
         RefCollector refs(data.refs);
@@ -123,16 +128,22 @@ private:
     }
     void Children(const json& v, const std::string& at) {
         if (!v.is_array()) return Fail(at, "an array of objects");
+        // Deeper trees than any scene needs would only exhaust the stack of the code that walks them.
+        if (depth_ >= kMaxDepth && !v.empty()) {
+            return Fail(at, "no deeper nesting (at most " + std::to_string(kMaxDepth) + " levels of children)");
+        }
         out_.children.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
-            ObjectParser(v[i], at + "/" + std::to_string(i), out_.children[i], errors_).Parse();
+            ObjectParser(v[i], at + "/" + std::to_string(i), out_.children[i], errors_, depth_ + 1).Parse();
         }
     }
 
+    static constexpr int kMaxDepth = 64;
     const json& j_;
     const std::string& at_;
     ObjectData& out_;
     std::vector<FieldError>& errors_;
+    int depth_;
 };
 
 const ObjectData* Descend(const ObjectData& from, std::string_view rest) {

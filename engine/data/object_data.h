@@ -4,9 +4,10 @@
 // An object:
 //   {"name": "Tree", "tag": "Untagged", "layer": 0, "active": true,
 //    "transform": {"position": [x, y, z], "rotation": degrees, "scale": [x, y, z]},
-//    "components": [{"type": "Mover", "fields": {"speed": 2}}],
+//    "components": [{"type": "Mover", "enabled": true, "fields": {"speed": 2}}],
 //    "children": [ ...objects... ]}
-// Only "name" is required. Every other key keeps the default shown (position 0, scale 1).
+// Only "name" (and a component's "type") is required; every other key keeps the default shown
+// (position 0, scale 1, no rotation); children nest at most 64 levels deep.
 // Unknown keys, here and among a component's fields, are faults: a typo must not pass silently.
 #pragma once
 
@@ -30,6 +31,7 @@ struct RefUse {
 
 struct ComponentData {
     const ComponentType* type = nullptr;
+    bool enabled = true;
     nlohmann::json fields = nlohmann::json::object();
     std::string pointer;  // of the component's "fields" in the file
     std::vector<RefUse> refs;

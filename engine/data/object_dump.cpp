@@ -18,7 +18,11 @@ json DumpObject(GameObject& object) {
                 {"transform",
                  {{"position", {p.x, p.y, p.z}}, {"rotation", t.localRotation()}, {"scale", {s.x, s.y, s.z}}}}};
     json components = json::array();
-    for (auto& c : object.components()) components.push_back({{"type", c->typeName()}, {"fields", DumpFields(*c)}});
+    for (auto& c : object.components()) {
+        json entry = {{"type", c->typeName()}, {"fields", DumpFields(*c)}};
+        if (!c->enabled()) entry["enabled"] = false;
+        components.push_back(std::move(entry));
+    }
     out["components"] = std::move(components);
     json children = json::array();
     for (Transform* child : t.children()) children.push_back(DumpObject(*child->gameObject()));

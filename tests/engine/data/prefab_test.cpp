@@ -130,7 +130,7 @@ TEST_F(PrefabTest, BadTemplateFilesNameFilePointerAndExpectation) {
         {R"({"name": "X", "children": [{"name": "Y", "components": [{"type": "Everything", "fields": {"tint": [1]}}]}]})",
          "/children/0/components/0/fields/tint: expected [r, g, b, a]"},
         {R"({"name": "X", "components": [{"type": "Everything", "feilds": {}}]})",
-         "/components/0/feilds: expected a key of a component (type, fields)"},
+         "/components/0/feilds: expected a key of a component (type, enabled, fields)"},
     };
     for (const Case& c : cases) {
         assets.Write("prefabs/Bad.json", c.text);

@@ -58,8 +58,10 @@ TEST_F(SceneFileTest, AwakeSeesReferencesToObjectsLaterInTheFile) {
     EXPECT_EQ(watcher->partner.get(), world.Find("Tree")->GetComponent<Everything>());
     ASSERT_EQ(watcher->many.size(), 3u);
     EXPECT_FALSE(watcher->many[2]);
-    // The inactive object's component waits for its first activation.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"branch3.Awake", "branch3.OnEnable"}));
+    // A disabled component awakes but is not enabled; the inactive object's waits for its
+    // first activation.
+    EXPECT_EQ(Events(), (std::vector<std::string>{"off.Awake", "branch3.Awake", "branch3.OnEnable"}));
+    EXPECT_FALSE(world.Find("Tree/Branch1")->GetComponent<Lifecycle>()->enabled());
     Events().clear();
     GameObject* hidden = world.roots()[2];
     hidden->SetActive(true);
@@ -76,6 +78,7 @@ TEST_F(SceneFileTest, LoadDumpLoadGivesTheSameScene) {
     // The dump is not trivially equal: it carries the loaded values.
     EXPECT_EQ(first["objects"][1]["components"][0]["fields"]["label"], "oak");
     EXPECT_EQ(first["objects"][0]["components"][0]["fields"]["other"], "Tree/Branch3");
+    EXPECT_EQ(first["objects"][1]["children"][0]["components"][0]["enabled"], false);
 }
 
 TEST_F(SceneFileTest, BadFilesNameFilePointerAndExpectation) {
@@ -119,6 +122,10 @@ TEST_F(SceneFileTest, BadFilesNameFilePointerAndExpectation) {
          "/objects/0/children/1/components/0/fields/count: expected an integer"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"route": [{"at": [1, 2], "wait": 1}]}}]}]})",
          "/objects/0/components/0/fields/route/0/wait: expected a known field (at, pause)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Everything", "fields": {"speed": 1e300}}]}]})",
+         "/objects/0/components/0/fields/speed: expected a number that fits a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Lifecycle", "enabled": "no"}]}]})",
+         "/objects/0/components/0/enabled: expected true or false"},
     };
     for (const Case& c : cases) {
         assets.Write("scenes/Bad.json", c.text);
@@ -127,6 +134,25 @@ TEST_F(SceneFileTest, BadFilesNameFilePointerAndExpectation) {
         EXPECT_FALSE(result.ok()) << c.text;
         EXPECT_EQ(result.error(), assets.File("scenes/Bad.json") + ": " + c.fault);
     }
+}
+
+TEST_F(SceneFileTest, AMissingTemplateIsAFaultOfTheFileThatNamesIt) {
+    assets.Write("scenes/Bad.json",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "fields": {"prefab": {"prefab": "prefabs/Nope.json"}}}]}]})");
+    SceneData scene;
+    EXPECT_EQ(ParseScene("Bad", scene).error(), assets.File("scenes/Bad.json") +
+                                                    ": /objects/0/components/0/fields/prefab: expected the path of a "
+                                                    "prefab file (" + assets.File("prefabs/Nope.json") + " is missing)");
+}
+
+TEST_F(SceneFileTest, NestingDeeperThanAnySceneNeedsIsRefusedNotFollowed) {
+    std::string deep = R"({"name": "L"})";
+    for (int i = 0; i < 5000; ++i) deep = R"({"name": "L", "children": [)" + deep + "]}";
+    assets.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+    SceneData scene;
+    const LoadResult result = ParseScene("Deep", scene);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("expected no deeper nesting (at most 64 levels of children)"), std::string::npos);
 }
 
 TEST_F(SceneFileTest, EveryFaultOfAFileIsListedOnItsOwnLine) {
