@@ -288,6 +288,7 @@ std::string Fonts::FontFileFor(FontStyle style) {
     const int i = StyleIndex(style);
     if (s.resolved[i]) return s.files[i];
     s.resolved[i] = true;
+    s.files[i].clear();
     if (s.overridden) {
         for (const std::string& file : s.overrideFiles[i]) {
             if (Opens(file)) return s.files[i] = file;

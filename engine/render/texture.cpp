@@ -15,7 +15,8 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxRasterSide = 4096;
+// Big enough for any sprite on a 1080 x 1920 screen; a 2048 x 2048 raster is 16 MB.
+constexpr int kMaxRasterSide = 2048;
 constexpr size_t kMaxRasters = 24;
 // Rasters of vector art come in steps of a quarter octave: a sprite that grows or shrinks a
 // little is scaled, not rasterised again every frame.
@@ -128,6 +129,11 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, std::str
 }
 
 std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std::string* error) {
+    // The rasteriser draws whatever it understood of a cut-off file; better to say it is broken.
+    if (svg.find("</svg") == std::string::npos) {
+        if (error) *error = name + " is not complete vector art (no closing </svg>)";
+        return nullptr;
+    }
     SDL_Surface* surface = RasteriseSvg(svg, 0, 0);
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);
@@ -213,7 +219,9 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     const float scale = std::max(widthPx / static_cast<float>(width_), heightPx / static_cast<float>(height_));
     if (!(scale > 0) || !std::isfinite(scale)) return *this;
     const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(std::max(width_, height_));
-    const int step = static_cast<int>(std::ceil(std::log2(std::min(scale, largest)) * kRasterStepsPerOctave - 0.01f));
+    const int largestStep = static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
+    const int step = std::min(largestStep,
+                              static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
     if (step == 0) return *this;
     VectorArt& art = *vector_;
     ++art.uses;

@@ -1,0 +1,67 @@
+// Drawing order: sorting layer first, then order, then creation for ties.
+#include "render_fixture.h"
+
+#include <vector>
+
+using namespace engine;
+using render_testing::Near;
+
+namespace {
+
+class SortingTest : public render_testing::RenderTest {};
+
+struct Placed {
+    const char* name;
+    const char* layer;
+    int order;
+};
+
+TEST_F(SortingTest, LayerThenOrderThenCreation) {
+    const std::vector<Placed> made = {
+        {"fore-low", "Foreground", -5}, {"default-2", "Default", 2},     {"back-9", "Background", 9},
+        {"default-0a", "Default", 0},   {"unknown-layer-0", "Clouds", 0}, {"default-0b", "Default", 0},
+        {"back-neg", "Background", -1},
+    };
+    for (const Placed& p : made) {
+        SpriteRenderer* r = AddSprite(p.name, Color::White(), {0, 0, 0});
+        r->sortingLayerName = p.layer;
+        r->sortingOrder = p.order;
+    }
+    std::vector<std::string> order;
+    for (Renderer* r : render->DrawOrder(*camera)) order.push_back(r->gameObject()->name());
+    const std::vector<std::string> expected = {"back-neg",   "back-9",          "default-0a", "unknown-layer-0",
+                                               "default-0b", "default-2",       "fore-low"};
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(SortingTest, LaterInTheOrderCoversEarlier) {
+    SpriteRenderer* top = AddSprite("Top", {1, 0, 0, 1}, {0, 0, 0});
+    SpriteRenderer* bottom = AddSprite("Bottom", {0, 1, 0, 1}, {0.5f, 0, 0});  // made later, overlaps
+    top->sortingOrder = 1;
+    Frames();
+    EXPECT_TRUE(Near(At({0.2f, 0, 0}), {1, 0, 0}));
+    EXPECT_TRUE(Near(At({0.8f, 0, 0}), {0, 1, 0}));
+    // Moving it to the foreground layer puts even a low order on top.
+    bottom->sortingLayerName = "Foreground";
+    bottom->sortingOrder = -100;
+    Frames();
+    EXPECT_TRUE(Near(At({0.2f, 0, 0}), {0, 1, 0}));
+}
+
+TEST_F(SortingTest, ZDoesNotChangeTheOrder) {
+    AddSprite("Near", {1, 0, 0, 1}, {0, 0, -5});
+    AddSprite("Far", {0, 1, 0, 1}, {0, 0, 5});  // made later: drawn later, whatever its z
+    Frames();
+    EXPECT_TRUE(Near(At({0, 0, 0}), {0, 1, 0}));
+}
+
+TEST_F(SortingTest, OffScreenRenderersAreLeftOut) {
+    AddSprite("In", Color::White(), {0, 0, 0});
+    AddSprite("Out", Color::White(), {40, 0, 0});
+    AddSprite("Edge", Color::White(), {5.4f, 0, 0});  // its left half shows
+    std::vector<std::string> drawn;
+    for (Renderer* r : render->DrawOrder(*camera)) drawn.push_back(r->gameObject()->name());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"In", "Edge"}));
+}
+
+}  // namespace

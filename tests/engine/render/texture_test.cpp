@@ -1,0 +1,161 @@
+// Textures and sprites: reading PNG and SVG, pixel access, broken and missing files, rasters of
+// vector art at the sizes they are drawn.
+#include "render_fixture.h"
+#include "support/trace_capture.h"
+
+#include <algorithm>
+
+using namespace engine;
+using render_testing::Near;
+
+namespace {
+
+class TextureTest : public render_testing::RenderTest {
+protected:
+    TextureTest() { Assets::ClearCache(); }
+};
+
+TEST_F(TextureTest, PngPixelsCountFromTheBottomLeft) {
+    auto t = Assets::Load<Texture>("corners.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_FALSE(t->isPlaceholder());
+    EXPECT_TRUE(Near(t->GetPixel(0, 1), {0, 0, 1}));  // the file's top-left pixel
+    EXPECT_TRUE(Near(t->GetPixel(3, 0), {0, 1, 0}));  // its bottom-right one
+    EXPECT_TRUE(Near(t->GetPixel(1, 1), {1, 1, 1}));
+    EXPECT_EQ(t->GetPixel(4, 0), Color::Clear());     // outside
+    EXPECT_EQ(t->GetPixel(0, -1), Color::Clear());
+}
+
+TEST_F(TextureTest, SpriteFromAFileIsTheWholePictureAtAHundredPixelsAUnit) {
+    auto sprite = Assets::Load<Sprite>("red_square.svg");
+    ASSERT_TRUE(sprite);
+    EXPECT_FLOAT_EQ(sprite->size().x, 1);
+    EXPECT_FLOAT_EQ(sprite->size().y, 1);
+    EXPECT_EQ(sprite->pivot(), (Vec2{0.5f, 0.5f}));
+    // The sprite and a texture field of the same file share one picture.
+    EXPECT_EQ(sprite->texture(), Assets::Load<Texture>("red_square.svg").get());
+}
+
+TEST_F(TextureTest, SetPixelsThenApplyChangesWhatIsDrawn) {
+    auto texture = Texture::Create(2, 2, {1, 0, 0, 1});
+    GameObject* o = world.CreateObject("Pic");
+    o->transform().SetLocalScale({4, 4, 1});  // 8 x 8 units, a texel every 4
+    o->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(texture, {0, 0, 2, 2}, {0.5f, 0.5f}, 1));
+    Frames();
+    EXPECT_TRUE(Near(At({-3.5f, -3.5f, 0}), {1, 0, 0}));
+    texture->SetPixel(0, 0, {0, 1, 0, 1});  // bottom-left
+    Frames();
+    EXPECT_TRUE(Near(At({-3.5f, -3.5f, 0}), {1, 0, 0})) << "drawn before Apply";
+    texture->Apply();
+    Frames();
+    EXPECT_TRUE(Near(At({-3.5f, -3.5f, 0}), {0, 1, 0}));
+    EXPECT_TRUE(Near(At({3.5f, 3.5f, 0}), {1, 0, 0}));
+}
+
+TEST_F(TextureTest, PixelListsRoundTripAndAWrongLengthChangesNothing) {
+    auto t = Texture::Create(3, 2);
+    std::vector<Color> colors;
+    for (int i = 0; i < 6; ++i) colors.push_back({i / 5.0f, 0, 1, 1});
+    t->SetPixels(colors);
+    const std::vector<Color> back = t->GetPixels();
+    ASSERT_EQ(back.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(Near(back[i], colors[i], 0.003f)) << i;
+    EXPECT_TRUE(Near(t->GetPixel(2, 1), colors[5]));  // rows from the bottom up
+    testing_support::TraceCapture trace;
+    t->SetPixels(std::vector<Color>(5, Color::Black()));
+    EXPECT_TRUE(trace.Logged("warning", "5 colours for 6 pixels"));
+    EXPECT_TRUE(Near(t->GetPixel(0, 0), colors[0]));
+}
+
+TEST_F(TextureTest, CopyPixelsClipsAtBothEdges) {
+    auto source = Texture::Create(4, 4, {1, 0, 0, 1});
+    auto dest = Texture::Create(3, 3, {0, 0, 1, 1});
+    dest->CopyPixels(*source, 2, 2, 4, 4, 1, 1);  // only a 2 x 2 corner exists on both sides
+    EXPECT_TRUE(Near(dest->GetPixel(1, 1), {1, 0, 0}));
+    EXPECT_TRUE(Near(dest->GetPixel(2, 2), {1, 0, 0}));
+    EXPECT_TRUE(Near(dest->GetPixel(0, 0), {0, 0, 1}));
+    EXPECT_TRUE(Near(dest->GetPixel(0, 2), {0, 0, 1}));
+}
+
+struct BadFile {
+    const char* path;
+    const char* why;
+};
+
+class BadImage : public TextureTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadImage, OneErrorNamingTheFileAndAMagentaPlaceholder) {
+    testing_support::TraceCapture trace;
+    GameObject* o = world.CreateObject("Broken");
+    o->transform().SetLocalScale({5, 5, 1});
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite.SetPath(GetParam().path);
+    // A second user of the same file is not reported again.
+    world.CreateObject("Again")->AddComponent<SpriteRenderer>()->sprite.SetPath(GetParam().path);
+    Frames();
+    const auto errors = trace.Logs("error");
+    ASSERT_EQ(errors.size(), 1u) << GetParam().why;
+    EXPECT_NE(errors[0].find(GetParam().path), std::string::npos) << errors[0];
+    ASSERT_TRUE(r->sprite);
+    EXPECT_TRUE(r->sprite->texture()->isPlaceholder());
+    EXPECT_TRUE(Near(At({0, 0, 0}), {1, 0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadImage,
+                         ::testing::Values(BadFile{"no_such_picture.png", "missing png"},
+                                           BadFile{"no_such_art.svg", "missing svg"},
+                                           BadFile{"broken.png", "not a picture"},
+                                           BadFile{"broken.svg", "cut-off svg"}));
+
+TEST_F(TextureTest, VectorArtIsRasterisedAtTheSizeItIsDrawn) {
+    auto sprite = Assets::Load<Sprite>("ring.svg");  // 40 x 20 px, two squares
+    ASSERT_TRUE(sprite);
+    const Texture& art = *sprite->texture();
+    EXPECT_TRUE(art.isVector());
+    EXPECT_EQ(art.rasterCount(), 0u);
+    // Drawn at its own size: the art itself.
+    EXPECT_EQ(&art.RasterFor(40, 20), &art);
+    // Twice and five times as big: two rasters, each at least as large as needed.
+    const Texture& twice = art.RasterFor(80, 40);
+    const Texture& five = art.RasterFor(200, 100);
+    EXPECT_EQ(art.rasterCount(), 2u);
+    EXPECT_GE(twice.width(), 80);
+    EXPECT_LT(twice.width(), 100);
+    EXPECT_GE(five.width(), 200);
+    EXPECT_LT(five.width(), 240);
+    EXPECT_EQ(twice.height() * 2, twice.width());
+    // The same size again, or one a few percent off, reuses a raster.
+    EXPECT_EQ(&art.RasterFor(80, 40), &twice);
+    EXPECT_EQ(&art.RasterFor(78, 39), &twice);
+    EXPECT_EQ(art.rasterCount(), 2u);
+    // A raster is the art, not a blown-up copy: a sharp edge between the two squares.
+    const int mid = five.width() / 2;
+    EXPECT_TRUE(Near(five.GetPixel(mid - 2, five.height() / 2), {0, 1, 0}));
+    EXPECT_TRUE(Near(five.GetPixel(mid + 1, five.height() / 2), {0, 0, 1}));
+}
+
+TEST_F(TextureTest, DrawingAVectorSpriteBigMakesARasterOfThatSize) {
+    GameObject* o = world.CreateObject("Ring");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite.SetPath("ring.svg");  // 0.4 x 0.2 units: 4 x 2 pixels at this camera
+    o->transform().SetLocalScale({20, 20, 1});  // 80 x 40 pixels
+    Frames();
+    const Texture& art = *r->sprite->texture();
+    ASSERT_EQ(art.rasterCount(), 1u);
+    EXPECT_GE(art.RasterFor(80, 40).width(), 80);
+    EXPECT_TRUE(Near(At({-2, 0, 0}), {0, 1, 0}));
+    EXPECT_TRUE(Near(At({2, 0, 0}), {0, 0, 1}));
+}
+
+TEST_F(TextureTest, AHugeRequestIsCappedNotFailed) {
+    auto art = Assets::Load<Texture>("red_square.svg");
+    const Texture& big = art->RasterFor(1e9f, 1e9f);
+    EXPECT_LE(big.width(), 2048);
+    EXPECT_GE(big.width(), 1024);
+    EXPECT_EQ(&art->RasterFor(0, 0), art.get());
+    EXPECT_EQ(&art->RasterFor(-5, std::nanf("")), art.get());
+}
+
+}  // namespace
