@@ -2,6 +2,8 @@
 
 #include "engine/audio/little_endian.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -37,14 +39,13 @@ WavChunks ReadChunks(std::string_view bytes) {
     size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const std::string_view id = bytes.substr(at, 4);
-        const uint64_t size = ReadLE32(bytes, at + 4);
+        const size_t size = ReadLE32(bytes, at + 4);
         const size_t bodyAt = at + 8;
-        const uint64_t available = bytes.size() - bodyAt;
-        const std::string_view body = bytes.substr(bodyAt, static_cast<size_t>(size < available ? size : available));
+        const std::string_view body = bytes.substr(bodyAt, std::min(size, bytes.size() - bodyAt));
         if (id == "fmt ") ReadFormat(body, out);
         else if (id == "fact" && body.size() >= 4) out.factFrames = ReadLE32(body, 0);
         else if (id == "data" && !out.dataBytes) out.dataBytes = body.size();
-        at = bodyAt + static_cast<size_t>(size < available ? size : available) + (size & 1);  // chunks are padded to even sizes
+        at = bodyAt + body.size() + (size & 1);  // chunks are padded to even sizes
     }
     return out;
 }

@@ -26,7 +26,7 @@ inline void PutLE(std::string& out, uint32_t v, int width) {
     for (int i = 0; i < width; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-struct WavSpec {
+struct WavShape {
     double seconds = 1;
     uint32_t rate = 8000;
     uint16_t channels = 1;
@@ -37,26 +37,26 @@ struct WavSpec {
 };
 
 // A silent WAV file of the given shape.
-inline std::string MakeWav(const WavSpec& spec) {
-    const uint16_t blockAlign = static_cast<uint16_t>(spec.channels * spec.bits / 8);
-    const auto frames = static_cast<uint32_t>(std::llround(spec.seconds * spec.rate));
+inline std::string MakeWav(const WavShape& shape) {
+    const uint16_t blockAlign = static_cast<uint16_t>(shape.channels * shape.bits / 8);
+    const auto frames = static_cast<uint32_t>(std::llround(shape.seconds * shape.rate));
     const uint32_t dataBytes = frames * blockAlign;
     std::string body = "WAVE";
     body += "fmt ";
     PutLE(body, 16, 4);
-    PutLE(body, spec.format, 2);
-    PutLE(body, spec.channels, 2);
-    PutLE(body, spec.rate, 4);
-    PutLE(body, spec.rate * blockAlign, 4);
+    PutLE(body, shape.format, 2);
+    PutLE(body, shape.channels, 2);
+    PutLE(body, shape.rate, 4);
+    PutLE(body, shape.rate * blockAlign, 4);
     PutLE(body, blockAlign, 2);
-    PutLE(body, spec.bits, 2);
-    if (spec.listChunkFirst) {
+    PutLE(body, shape.bits, 2);
+    if (shape.listChunkFirst) {
         body += "LIST";
         PutLE(body, 3, 4);
         body += std::string("abc") + '\0';  // three bytes and the pad byte
     }
     body += "data";
-    PutLE(body, spec.claimedDataBytes >= 0 ? static_cast<uint32_t>(spec.claimedDataBytes) : dataBytes, 4);
+    PutLE(body, shape.claimedDataBytes >= 0 ? static_cast<uint32_t>(shape.claimedDataBytes) : dataBytes, 4);
     body += std::string(dataBytes, '\0');
     std::string file = "RIFF";
     PutLE(file, static_cast<uint32_t>(body.size()), 4);
@@ -86,9 +86,9 @@ protected:
         return "audio/" + name;
     }
     std::string WriteWav(const std::string& name, double seconds) {
-        WavSpec spec;
-        spec.seconds = seconds;
-        return WriteFile(name, MakeWav(spec));
+        WavShape shape;
+        shape.seconds = seconds;
+        return WriteFile(name, MakeWav(shape));
     }
 
     engine::AudioSource* MakeSource(const std::string& clipPath = {}, const std::string& name = "Speaker") {

@@ -60,9 +60,9 @@ TEST_F(MixerTest, DecodesOggVorbis) {
 
 TEST_F(MixerTest, AClipTheMixerCannotDecodeLogsOnceAndKeepsTheGameClock) {
     // Headers the clip reader understands, samples the mixer does not (an unknown encoding).
-    audio_testing::WavSpec spec;
-    spec.format = 0x2222;
-    AudioSource* source = MakeSource(WriteFile("odd.wav", audio_testing::MakeWav(spec)));
+    audio_testing::WavShape shape;
+    shape.format = 0x2222;
+    AudioSource* source = MakeSource(WriteFile("odd.wav", audio_testing::MakeWav(shape)));
     ASSERT_TRUE(source->clip);
     source->Play();
     source->PlayOneShot(source->clip);

@@ -7,13 +7,13 @@
 using namespace engine;
 using audio_testing::MakeWav;
 using audio_testing::PutLE;
-using audio_testing::WavSpec;
+using audio_testing::WavShape;
 
 namespace {
 
 struct WavCase {
     const char* label;
-    WavSpec spec;
+    WavShape shape;
     int64_t frames;
     int frequency;
     int channels;
@@ -34,7 +34,7 @@ TEST(WavInfo, FramesRateAndChannelsFromTheHeaders) {
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.label);
         std::string error;
-        auto info = ReadWavInfo(MakeWav(c.spec), error);
+        auto info = ReadWavInfo(MakeWav(c.shape), error);
         ASSERT_TRUE(info) << error;
         EXPECT_EQ(info->frames, c.frames);
         EXPECT_EQ(info->frequency, c.frequency);
