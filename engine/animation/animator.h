@@ -10,7 +10,8 @@
 //     first, then the current state's, each in file order); it consumes the triggers it tested.
 // A new state starts at time 0 with its pose applied at once; its events at time 0 are called on
 // the next step. A trigger stays set until a transition consumes it or ResetTrigger clears it.
-// Disabling the animator pauses it; parameters and state are kept.
+// Disabling the animator pauses it; parameters and state are kept. Time never runs backwards: a
+// negative speed holds the state still.
 //
 // Without a controller, or with one whose file failed to load (its loader logged the error), the
 // animator does nothing and every parameter reads false / 0.

@@ -10,7 +10,9 @@
 //  - putting another clip in `clip` while the main clip plays ends that play;
 //  - volume is clamped to 0..1 and applies to one-shots as well (times their scale); a muted
 //    source goes on playing, unheard;
-//  - disabling the source or its object silences it and forgets what it played.
+//  - disabling the source or its object silences it and forgets what it played;
+//  - a sound device plays at its own pace: under a scaled game clock what is heard and the
+//    playing state drift apart (the state follows the game clock).
 // Every Play, PlayDelayed, PlayOneShot and every Stop of a source with something to stop writes
 // a `sound` trace event (source path, clip path, mode, the volume it is heard at).
 #pragma once
