@@ -6,6 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/gui.h"
 #include "engine/scenes/scene_manager.h"
 
@@ -61,11 +62,8 @@ void Fading::Draw() const {
     else engine::GUI::FillRect(screen, {0, 0, 0, alpha}, drawDepth);
 }
 
-// The main camera is the active object tagged "MainCamera", else the one named "Main Camera".
 Fading* Fading::OfMainCamera() {
-    engine::World& world = engine::World::Current();
-    engine::GameObject* camera = world.FindWithTag("MainCamera");
-    if (!camera) camera = world.Find("Main Camera");
+    engine::Camera* camera = engine::Camera::main();
     return camera ? camera->GetComponent<Fading>() : nullptr;
 }
 

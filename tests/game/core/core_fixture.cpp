@@ -3,6 +3,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
+#include "engine/render/render_module.h"
 #include "game/core/game_state.h"
 
 namespace core_testing {
@@ -15,6 +16,7 @@ void StandInSoundManager::Awake() {
 CoreTest::CoreTest() : oldRoot(engine::Assets::root()) {
     engine::Services::ResetToDefaults();
     engine::SetLaunchOptions(engine::Options{});
+    engine::RegisterRenderTypes();  // the scenes' cameras
     game::RegisterAll();
     engine::ComponentRegistry::Register<StandInSoundManager>();
     engine::ComponentRegistry::Register<StandInEffectsHelper>();

@@ -1,5 +1,10 @@
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
+#include "engine/render/camera.h"
+#include "engine/input/screen.h"
+#include "engine/render/gui.h"
+#include "engine/render/render_module.h"
+#include "engine/render/render_system.h"
 #include "engine/core/world.h"
 #include "engine/scenes/scene_manager.h"
 #include "game/visuals/fading.h"
@@ -21,6 +26,7 @@ protected:
     Fading* Make() {
         auto* camera = world.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
+        camera->AddComponent<engine::Camera>();
         return camera->AddComponent<Fading>();
     }
     // Frames until the cover stands at `alpha` (at most 3 s).
@@ -87,6 +93,7 @@ TEST_F(FadingTest, AFadeWithoutSpeedEndsAtOnceInsteadOfHoldingItsCaller) {
 }
 
 TEST_F(FadingTest, ALoadedSceneTurnsTheFadeBackToUncovering) {
+    engine::RegisterRenderTypes();
     game::RegisterAll();
     const std::string oldRoot = engine::Assets::root();
     engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/tests/game/core/fixtures/assets");
@@ -102,4 +109,41 @@ TEST_F(FadingTest, ALoadedSceneTurnsTheFadeBackToUncovering) {
     EXPECT_TRUE(fade->setFadeNormal);
     EXPECT_EQ(FramesUntil(*fade, 0.0f), 32);
     engine::Assets::SetRoot(oldRoot);
+}
+
+namespace {
+// A full-screen draw of the immediate-mode pass at the default depth, such as a flash.
+class ScreenDraw final : public engine::Component {
+    ENGINE_COMPONENT(ScreenDraw)
+public:
+    engine::Color color;
+    void OnGUI() override {
+        engine::GUI::FillRect({0, 0, static_cast<float>(engine::Screen::width()),
+                               static_cast<float>(engine::Screen::height())},
+                              color, 0);
+    }
+};
+}  // namespace
+
+TEST_F(FadingTest, TheCoverIsDrawnInFrontOfOtherScreenDrawsAtItsOpacity) {
+    engine::RegisterRenderTypes();
+    engine::RenderSystem& render = engine::InstallRenderer(world, engine::RenderSettings{90, 160});
+    Fading* fade = Make();
+    fade->GetComponent<engine::Camera>()->backgroundColor = engine::Color(0, 0, 1, 1);
+    auto* flash = world.CreateObject("Flash")->AddComponent<ScreenDraw>();
+    flash->color = engine::Color(1, 0, 0, 1);
+    world.Frame(1 / 60.0f);
+    // Black at 1 - 1.9/60 over the red flash: the lower depth puts the cover in front.
+    EXPECT_NEAR(render.FramePixel(45, 80).r, 1.9f / 60, 0.02f);
+    EXPECT_NEAR(render.FramePixel(45, 80).b, 0.0f, 0.02f);
+    RunFrames(world, 15);  // 16 steps: alpha 1 - 16 * 1.9 / 60
+    EXPECT_NEAR(render.FramePixel(45, 80).r, 16 * 1.9f / 60, 0.02f);
+    RunFrames(world, 20);
+    EXPECT_EQ(fade->alpha, 0.0f);
+    EXPECT_NEAR(render.FramePixel(45, 80).r, 1.0f, 0.02f);  // uncovered: the flash shows
+    world.Destroy(flash->gameObject());
+    fade->StartFade(1);
+    RunFrames(world, 40);
+    EXPECT_NEAR(render.FramePixel(10, 10).r, 0.0f, 0.02f);  // covered again, all black
+    EXPECT_NEAR(render.FramePixel(10, 10).b, 0.0f, 0.02f);
 }

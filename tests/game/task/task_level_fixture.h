@@ -1,0 +1,172 @@
+// A task level built in code: the game state, a tree with branches, perches and houses, eight
+// waypoints, the task text, the sun, the rain holder, the two counters and the controller, with
+// the templates of this folder's fixture assets. The answer balloon's and counters' own
+// components, the rocket's mover and the persistent managers are other folders' work: small
+// stand-ins below keep their names, fields and operations, and record what the level asks.
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/messages/notification_bus.h"
+#include "game/core/game_state.h"
+#include "game/core/global_enums.h"
+#include "game/task/level_services.h"
+#include "game/task/task_manager_add_birds.h"
+#include "support/trace_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace task_testing {
+
+// Everything the stand-ins saw, in order ("explode 7", "AddScore 10", "PlaySoundWarning" ...).
+std::vector<std::string>& Calls();
+int CountCalls(const std::string& call);
+
+class BaloonScript final : public engine::Component {
+    ENGINE_COMPONENT(BaloonScript)
+public:
+    game::GlobalEnums::enumColorNames enumColorRightAnswer = game::GlobalEnums::enumColorNames::white;
+    bool rightAnswer = false;
+    // Explodes: recorded with the balloon's number, then removed.
+    void DestroyBaloon();
+    void Fields(engine::FieldVisitor& f) override {
+        f("enumColorRightAnswer", enumColorRightAnswer);
+        f("rightAnswer", rightAnswer);
+    }
+    static void Operations(engine::OperationTable<BaloonScript>& ops) { ops("DestroyBaloon", &BaloonScript::DestroyBaloon); }
+};
+
+class LetterAIMovementScript final : public engine::Component {
+    ENGINE_COMPONENT(LetterAIMovementScript)
+public:
+    bool Active = false;
+    void Fields(engine::FieldVisitor& f) override { f("Active", Active); }
+};
+
+class ScoreAdder final : public engine::Component {
+    ENGINE_COMPONENT(ScoreAdder)
+public:
+    int32_t total = 0;
+    void AddScore(int32_t n);
+    void AddScoreNoPopUp(int32_t n);
+    static void Operations(engine::OperationTable<ScoreAdder>& ops) {
+        ops("AddScore", &ScoreAdder::AddScore);
+        ops("AddScoreNoPopUp", &ScoreAdder::AddScoreNoPopUp);
+    }
+};
+
+// A fireworks rocket as the level relies on it: its removal starts a rain of 2 s of balloons.
+class RainRocket final : public engine::Component {
+    ENGINE_COMPONENT(RainRocket)
+public:
+    void OnDestroy() override { engine::Bus().Post(this, "StartBallonRain", engine::Value(int32_t{2})); }
+};
+
+// Listens to the messages the level sends out of its scene.
+class MessageLog final : public engine::Component {
+    ENGINE_COMPONENT(MessageLog)
+public:
+    void Start() override;
+    void Back() { Calls().push_back("Back"); }
+    void SetGUIfreeToClick(const engine::Notification& n) { Calls().push_back("SetGUIfreeToClick " + n.data.ToString()); }
+    static void Operations(engine::OperationTable<MessageLog>& ops) {
+        ops("Back", &MessageLog::Back);
+        ops("SetGUIfreeToClick", &MessageLog::SetGUIfreeToClick);
+    }
+};
+
+// The managers and the screen as the level sees them: a 9 x 16 view centred on the origin, on a
+// screen twice the reference width.
+class RecordingServices final : public game::LevelServices {
+public:
+    float lastStageLength = 2.0f;
+    void PlaySoundWarning() override { Calls().push_back("PlaySoundWarning"); }
+    void PlayExplosionRain() override { Calls().push_back("PlayExplosionRain"); }
+    void PlaySoundWellDone() override { Calls().push_back("PlaySoundWellDone"); }
+    void PlaySoundInfo() override { Calls().push_back("PlaySoundInfo"); }
+    float PlayLastStageFinished() override {
+        Calls().push_back("PlayLastStageFinished");
+        return lastStageLength;
+    }
+    void PlayBirdy() override { Calls().push_back("PlayBirdy"); }
+    void PlayBirdyFalseAnswer() override { Calls().push_back("PlayBirdyFalseAnswer"); }
+    void PlayParot() override { Calls().push_back("PlayParot"); }
+    void SandStormEffect(engine::Vec3 p) override;
+    void HideBanner() override { Calls().push_back("HideBanner"); }
+    float WorldWidth() override { return 9; }
+    engine::Vec3 BottomLeft() override { return {-4.5f, -8, 0}; }
+    engine::Vec3 BottomCenter() override { return {0, -8, 0}; }
+    engine::Vec3 BottomRight() override { return {4.5f, -8, 0}; }
+    engine::Vec3 ChangedScale() override { return {2, 2, 1}; }
+    float GrowUpFactor() override { return 1.5f; }
+};
+
+struct LevelSpec {
+    bool add = true;
+    int32_t difficulty = 1;
+    game::GlobalEnums::ScreenType screen = game::GlobalEnums::ScreenType::TaskAdd10;
+    int branches = 3;
+    int waypoints = 8;
+    bool numberHolder = true;
+    bool rainBalloon = true;
+    bool rocket = true;
+    float sceneBalloonDelay = 0.5f;  // timeDelayNewBaloon as the scene sets it
+};
+
+void RegisterTestTypes();
+std::string FixtureAssets();
+
+class TaskLevelTest : public ::testing::Test {
+protected:
+    TaskLevelTest();
+    ~TaskLevelTest() override;
+
+    // Builds the level and runs its first frame (the controller's scene start).
+    void Build(const LevelSpec& spec = {});
+
+    game::TaskManagerAddBirds& level() { return *level_; }
+    game::GameState& state() { return *state_; }
+    RecordingServices& services() { return *services_; }
+    engine::Text& taskText() { return *text_; }
+
+    void Post(const std::string& name, engine::Value data = {}) { world.bus().Post(nullptr, name, std::move(data)); }
+    void Frames(int n);
+    void RunFor(double seconds);  // whole frames of 1/60 s
+
+    // The answer balloons still there, in the level's order (the right one first).
+    std::vector<engine::GameObject*> Answers();
+    std::string Label(engine::GameObject* balloon) const;
+    // What a pressed balloon does: it reports its answer and goes away.
+    void AnswerRight();
+    void AnswerWrong();
+    // Poses a task and answers it right at once.
+    void SolveOne();
+    // Where the climbing bird sits: the name of its parent.
+    std::string BirdPlace(int bird) const;
+
+    testing_support::TraceCapture trace;
+    engine::World world;
+    engine::GameObject* cactus = nullptr;
+    std::vector<engine::GameObject*> branches;
+    std::vector<engine::GameObject*> waypoints;
+    engine::GameObject* sun = nullptr;
+    engine::GameObject* horizon = nullptr;
+    engine::GameObject* rainHolder = nullptr;
+    ScoreAdder* scorePanel = nullptr;
+    ScoreAdder* extraPanel = nullptr;
+
+private:
+    void BuildTree(int branchCount);
+    void BuildPlaces(int waypointCount);
+    void BuildDisplay();
+    std::string oldRoot_;
+    RecordingServices* services_ = nullptr;
+    game::GameState* state_ = nullptr;
+    game::TaskManagerAddBirds* level_ = nullptr;
+    engine::Text* text_ = nullptr;
+};
+
+}  // namespace task_testing
