@@ -2,15 +2,19 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
+#include "engine/input/input_module.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/platform_module.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/register_ui_types.h"
 
 namespace engine {
 
 void AddEngineModules() {
     AddPlatformInstallers();  // the window (or the headless picture) and the renderer
+    RegisterInputTypes();     // the input system and the tap, swipe, key and tilt commands
+    RegisterUiTypes();
     RegisterPhysicsTypes();
     RegisterParticleTypes();
     RegisterAnimationTypes();
