@@ -20,9 +20,13 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
+    const bool removing = destroyPending();
     DropFixture();
     DropOwnBody();
-    if (world_) world_->Remove(*this);
+    if (!world_) return;
+    world_->Remove(*this);
+    // After this frame the collider is gone and its ends of contact could not name it.
+    if (removing) world_->DeliverEndsOf(*this);
     world_ = nullptr;
 }
 

@@ -2,6 +2,9 @@
 // contacts of the colliders on its object (and, for a collider on a child, on the object of the
 // rigid body it belongs to). The physics world queues contacts during a step and delivers them
 // after it, so these run outside the solver and may create, move or destroy anything.
+// A collider switched off (or its object deactivated) ends its contacts: the other side hears
+// the exit after the next step. A collider being destroyed ends them at its removal, and the
+// other side hears the exit then (the removed side itself hears nothing more).
 #pragma once
 
 namespace engine {

@@ -57,20 +57,25 @@ void Call(CollisionListener& listener, Collider2D& other, const ContactEvent& e)
 }
 
 // Every enabled listener on the object hears the contact; the handlers may destroy or switch
-// off anything, so each call checks again that both sides still exist.
-void NotifyObject(const Ref<GameObject>& object, const Ref<Collider2D>& other, const ContactEvent& e) {
+// off anything, so each call checks again that both sides still exist. While objects are being
+// removed, those on their way out (whose OnDestroy may have run) hear nothing.
+void NotifyObject(const Ref<GameObject>& object, const Ref<Collider2D>& other, const ContactEvent& e,
+                  bool duringRemoval) {
     if (!object || !object->activeInHierarchy()) return;
+    if (duringRemoval && object->destroyPending()) return;
     std::vector<Ref<Component>> components;
     for (auto& c : object->components()) components.emplace_back(c.get());
     for (const Ref<Component>& ref : components) {
         Component* c = ref.get();
         Collider2D* o = other.get();
         if (!c || !o || !c->enabled() || !object->activeInHierarchy()) continue;
+        if (duringRemoval && c->destroyPending()) continue;
         if (auto* listener = dynamic_cast<CollisionListener*>(c)) Call(*listener, *o, e);
     }
 }
 
-void Notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, const ContactEvent& e) {
+void Notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, const ContactEvent& e,
+            bool duringRemoval) {
     Collider2D* s = self.get();
     if (!s || !other) return;
     const Ref<GameObject> own(s->gameObject());
@@ -78,8 +83,8 @@ void Notify(const Ref<Collider2D>& self, const Ref<Collider2D>& other, const Con
     if (Rigidbody2D* rb = s->attachedRigidbody(); rb && rb->gameObject() != s->gameObject()) {
         bodyObject = rb->gameObject();
     }
-    NotifyObject(own, other, e);
-    if (bodyObject) NotifyObject(bodyObject, other, e);
+    NotifyObject(own, other, e, duringRemoval);
+    if (bodyObject) NotifyObject(bodyObject, other, e, duringRemoval);
 }
 
 }  // namespace
@@ -209,17 +214,30 @@ void PhysicsWorld::OnFixedStep() {
 }
 
 void PhysicsWorld::DeliverContacts() {
+    Deliver([](const ContactEvent&) { return true; }, false);
+}
+
+void PhysicsWorld::DeliverEndsOf(const Collider2D& removed) {
+    Deliver([&](const ContactEvent& e) { return e.a.get() == &removed || e.b.get() == &removed; }, true);
+}
+
+template <class Pick>
+void PhysicsWorld::Deliver(Pick&& pick, bool duringRemoval) {
     // Handlers may add contacts of their own (a collider switched off ends its contacts); those
-    // wait for the next step.
+    // wait for the next delivery.
     std::vector<ContactEvent> events;
-    events.swap(impl_->events);
+    std::erase_if(impl_->events, [&](const ContactEvent& e) {
+        if (!pick(e)) return false;
+        events.push_back(e);
+        return true;
+    });
     for (const ContactEvent& e : events) {
         // The collider that joined the physics world first hears first.
         const bool swap = e.a && e.b && e.b->sequence_ < e.a->sequence_;
         const Ref<Collider2D>& first = swap ? e.b : e.a;
         const Ref<Collider2D>& second = swap ? e.a : e.b;
-        Notify(first, second, e);
-        Notify(second, first, e);
+        Notify(first, second, e, duringRemoval);
+        Notify(second, first, e, duringRemoval);
     }
 }
 

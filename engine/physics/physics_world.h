@@ -55,10 +55,14 @@ public:
     void Remove(HingeJoint2D& joint);
     // A rigid body's Box2D body is about to go: the shapes and pins on it let go first.
     void ReleaseBody(const b2Body* body);
+    // A collider is being removed: the ends of its contacts are heard now, while it still exists.
+    void DeliverEndsOf(const Collider2D& removed);
 
 private:
     struct Impl;
     void DeliverContacts();
+    template <class Pick>
+    void Deliver(Pick&& pick, bool duringRemoval);
     template <class Match>
     std::vector<Collider2D*> Collect(Vec2 lower, Vec2 upper, int layerMask, Match&& match);
 

@@ -86,13 +86,33 @@ TEST_F(ContactsTest, HandlersRunOutsideTheStepAndMayMakeBodies) {
     EXPECT_LT(made->transform().position().y, 5);
 }
 
-TEST_F(ContactsTest, ObjectDestroyedByAHandlerIsSkippedAfterwards) {
+TEST_F(ContactsTest, DestroyedSideEndsItsContactsAsItGoes) {
     ballLog->onEnter = [&](Collider2D& other) { world.Destroy(other.gameObject()); };
-    RunSeconds(world, 1.5f);
-    // The zone still heard the entry (it lives to the end of that frame); the end of the contact
-    // comes when the zone is gone, so nobody hears it.
-    EXPECT_EQ(Heard(), (Log{"ball:triggerEnter:zone", "zone:triggerEnter:ball"}));
+    RunSeconds(world, 0.7f);
+    // The zone still hears the entry (it lives to the end of that frame); at its removal the ball
+    // hears the contact end, and the zone, on its way out, hears nothing more.
+    EXPECT_EQ(Heard(), (Log{"ball:triggerEnter:zone", "zone:triggerEnter:ball", "ball:triggerExit:zone"}));
     EXPECT_EQ(Physics(world).bodyCount(), 1);
+    RunSeconds(world, 0.5f);
+    EXPECT_EQ(Heard().size(), 3u);
+}
+
+TEST_F(ContactsTest, DestroyedBodyEndsTheContactsOfItsColliderInEitherOrder) {
+    // Which goes first on removal, the body (taking the collider's shape with it) or the
+    // collider, follows the order of the components; the zone hears the end either way.
+    for (bool bodyFirst : {true, false}) {
+        Heard().clear();
+        const std::string name = bodyFirst ? "bodyFirst" : "colliderFirst";
+        GameObject* go = world.CreateObject(name);
+        go->transform().SetPosition({3, 0, 0});
+        if (bodyFirst) go->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        go->AddComponent<CircleCollider2D>()->radius = 0.25f;
+        if (!bodyFirst) go->AddComponent<Rigidbody2D>()->SetGravityScale(0);
+        RunFrames(world, 3);
+        world.Destroy(go);
+        RunFrames(world, 1);
+        EXPECT_EQ(Heard(), (Log{"zone:triggerEnter:" + name, "zone:triggerExit:" + name})) << name;
+    }
 }
 
 TEST_F(ContactsTest, SwitchingASideOffEndsTheContact) {
