@@ -1,0 +1,149 @@
+// Renderers that stand still are drawn once into a kept picture; whatever changes must show at
+// once, and the frames must be the same as without the kept picture.
+#include "render_fixture.h"
+
+#include <vector>
+
+using namespace engine;
+using render_testing::Near;
+
+namespace {
+
+class StillPictureTest : public render_testing::RenderTest {
+protected:
+    std::vector<uint32_t> Frame() {
+        std::vector<uint32_t> pixels(100 * 200);
+        render->device()->SetTarget(nullptr);
+        EXPECT_TRUE(render->device()->ReadPixels(0, 0, 100, 200, pixels.data()));
+        for (uint32_t& p : pixels) p |= 0xFF000000u;
+        return pixels;
+    }
+    // A background of still tiles with a mover above it.
+    void BuildScene() {
+        for (int i = 0; i < 10; ++i) {
+            SpriteRenderer* tile = AddSprite("Tile" + std::to_string(i), Color::White(),
+                                             {-4.5f + i, -4.0f + 0.5f * i, 0}, 20);
+            tile->color = {0.1f * i, 0.5f, 0.2f, 1};
+            tile->sortingLayerName = "Background";
+        }
+        mover = AddSprite("Mover", {1, 0, 0, 1}, {0, 0, 0});
+    }
+    SpriteRenderer* mover = nullptr;
+};
+
+TEST_F(StillPictureTest, StillRenderersJoinTheKeptPictureAfterSettling) {
+    BuildScene();
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0);
+    Frames(RenderSystem::kSettleFrames + 1);
+    const auto& stats = render->lastFrameStats();
+    EXPECT_EQ(stats.renderersCached, 11);
+    EXPECT_EQ(stats.renderersDrawn, 0);
+    Frames(3);
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "nothing changed, nothing redrawn";
+}
+
+TEST_F(StillPictureTest, AMoverAboveTheStillOnesIsDrawnEveryFrameOnTop) {
+    BuildScene();
+    for (int i = 0; i < 10; ++i) {
+        mover->transform().SetPosition({-2 + 0.4f * i, 0, 0});
+        Frames();
+    }
+    const auto& stats = render->lastFrameStats();
+    EXPECT_EQ(stats.renderersCached, 10);
+    EXPECT_EQ(stats.renderersDrawn, 1);
+    EXPECT_EQ(stats.cacheRebuilds, 0);
+    EXPECT_TRUE(Near(At({1.6f, 0, 0}), {1, 0, 0}));
+}
+
+TEST_F(StillPictureTest, ChangesToAKeptRendererShowOnTheNextFrame) {
+    BuildScene();
+    Frames(RenderSystem::kSettleFrames + 2);
+    SpriteRenderer* tile = world.Find("Tile3")->GetComponent<SpriteRenderer>();
+    const Vec3 at = tile->transform().position() + Vec3{-0.8f, 0.8f, 0};  // a corner only it covers
+    ASSERT_FALSE(Near(At(at), {1, 1, 1}));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Color expected;
+    };
+    const std::vector<Step> steps = {
+        {"colour", [&] { tile->color = {1, 1, 1, 1}; }, {1, 1, 1}},
+        {"hidden", [&] { tile->SetEnabled(false); }, kSky},
+        {"shown", [&] { tile->SetEnabled(true); }, {1, 1, 1}},
+        {"moved away", [&] { tile->transform().SetPosition({-20, 0, 0}); }, kSky},
+    };
+    for (const Step& step : steps) {
+        Frames(RenderSystem::kSettleFrames + 1);  // kept again
+        step.change();
+        Frames();
+        EXPECT_TRUE(Near(At(at), step.expected)) << step.what;
+    }
+}
+
+TEST_F(StillPictureTest, ARemovedRendererLeavesTheKeptPicture) {
+    BuildScene();
+    Frames(RenderSystem::kSettleFrames + 2);
+    GameObject* tile = world.Find("Tile0");
+    const Vec3 at = tile->transform().position() + Vec3{-0.3f, -0.8f, 0};  // a corner no other tile covers
+    ASSERT_FALSE(Near(At(at), kSky));
+    world.Destroy(tile);
+    Frames(2);
+    EXPECT_TRUE(Near(At(at), kSky));
+}
+
+TEST_F(StillPictureTest, MovingTheCameraRedrawsTheKeptPicture) {
+    BuildScene();
+    Frames(RenderSystem::kSettleFrames + 2);
+    const Color before = At({-1.5f, -2.5f, 0});
+    cameraObject->transform().SetPosition({-2, 0, 0});
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1);
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 10) << "the last tile is out of view now";
+    EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
+    EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
+}
+
+TEST_F(StillPictureTest, FramesAreTheSameWithAndWithoutTheKeptPicture) {
+    BuildScene();
+    SpriteRenderer* glass = AddSprite("Glass", Color::White(), {1, 1, 0}, 30);
+    glass->color = {1, 1, 1, 0.4f};
+    glass->sortingLayerName = "Background";
+    glass->sortingOrder = 5;
+    auto script = [&](int frame) {
+        mover->transform().SetPosition({-3 + 0.3f * frame, 1, 0});
+        if (frame == 6) world.Find("Tile2")->transform().SetLocalRotation(30);
+        if (frame == 12) glass->color = {0, 1, 0, 0.6f};
+    };
+    std::vector<std::vector<uint32_t>> kept, plain;
+    for (int f = 0; f < 20; ++f) {
+        script(f);
+        Frames();
+        kept.push_back(Frame());
+    }
+    ASSERT_GT(render->lastFrameStats().renderersCached, 0);
+    render->SetStaticCaching(false);
+    // The same frames again from the same state.
+    world.Find("Tile2")->transform().SetLocalRotation(0);
+    glass->color = {1, 1, 1, 0.4f};
+    for (int f = 0; f < 20; ++f) {
+        script(f);
+        Frames();
+        plain.push_back(Frame());
+    }
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0);
+    for (int f = 0; f < 20; ++f) {
+        int differ = 0, first = -1;
+        for (size_t i = 0; i < kept[f].size(); ++i) {
+            if (kept[f][i] != plain[f][i]) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differ;
+            }
+        }
+        EXPECT_EQ(differ, 0) << "frame " << f << ", first at x " << first % 100 << " y " << first / 100 << ": "
+                             << std::hex << (first >= 0 ? kept[f][first] : 0) << " vs "
+                             << (first >= 0 ? plain[f][first] : 0);
+    }
+}
+
+}  // namespace
