@@ -1,6 +1,8 @@
 #include "core_fixture.h"
 
+#include "engine/automation/automation_hooks.h"
 #include "engine/core/game_object.h"
+#include "engine/data/assets.h"
 #include "engine/core/time.h"
 #include "game/core/add_controller.h"
 #include "game/core/ambra_singleton.h"
@@ -10,6 +12,7 @@
 #include "game/core/screen_controller.h"
 #include "game/core/splash_screen.h"
 #include "game/core/splash_screen_loader.h"
+#include "game/visuals/fading.h"
 
 using namespace game;
 using core_testing::CoreTest;
@@ -221,4 +224,26 @@ TEST_F(CoreTest, GetOrAddComponentAddsOnlyWhenMissing) {
     EXPECT_EQ(GetOrAddComponent<Extra>(anchor), added);
     EXPECT_EQ(anchor->gameObject()->GetComponents<Extra>().size(), 1u);
     EXPECT_EQ(GetOrAddComponent<Extra>(nullptr), nullptr);
+}
+
+TEST_F(CoreTest, TheGamesOwnBootSceneReachesTheMainMenuWithItsManagers) {
+    engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
+    engine::Assets::ClearCache();
+    LoadNow("Boot");
+    ASSERT_GT(RunUntilScene("MenuMain1"), 0);
+    for (const char* type : {"GameState", "ScreenController", "AddController"}) EXPECT_EQ(Count(type), 1) << type;
+    EXPECT_NE(Fading::OfMainCamera(), nullptr);
+    EXPECT_FALSE(AddController::Instance->bannerId.empty());
+}
+
+TEST_F(CoreTest, TheStateCommandReportsTheGameStatesFields) {
+    EXPECT_EQ(engine::Automation::GameStateFields(), nlohmann::json::object());  // none yet
+    auto* state = world.CreateObject("GameState")->AddComponent<GameState>();
+    state->ScoreSub20 = 14;
+    state->enumScreenType = GlobalEnums::ScreenType::TaskSub20;
+    const nlohmann::json fields = engine::Automation::GameStateFields();
+    EXPECT_EQ(fields["ScoreSub20"], 14);
+    EXPECT_EQ(fields["enumScreenType"], 9);
+    EXPECT_EQ(fields["taskAdd50Values"]["MinMinValue"], 17);
+    EXPECT_EQ(fields["Language"], "en-US");
 }

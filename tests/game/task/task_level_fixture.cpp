@@ -190,6 +190,7 @@ void TaskLevelTest::AnswerRight() {
     for (engine::GameObject* b : Answers()) {
         auto* script = b->GetComponent<BaloonScript>();
         if (!script->rightAnswer) continue;
+        state_->BaloonFreeToClick = false;  // a press closes the balloons
         world.bus().Post(script, "RightAnswer");
         engine::Destroy(b);
         return;
@@ -201,6 +202,7 @@ void TaskLevelTest::AnswerWrong() {
     for (engine::GameObject* b : Answers()) {
         auto* script = b->GetComponent<BaloonScript>();
         if (script->rightAnswer) continue;
+        state_->BaloonFreeToClick = false;
         world.bus().Post(script, "WrongAnswer");
         engine::Destroy(b);
         return;
