@@ -4,6 +4,15 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+namespace {
+
+// One white pixel, stretched and tinted to fill an image that has no sprite.
+const Texture& WhitePixel() {
+    static const std::shared_ptr<Texture> pixel = Texture::Create(1, 1, Color::White());
+    return *pixel;
+}
+
+}  // namespace
 
 void Image::SetNativeSize() {
     if (!sprite) return;
@@ -28,7 +37,7 @@ void Image::Draw(Painter& painter, const UiDrawContext& context) {
     const Rect r = DrawnRect();
     if (r.width <= 0 || r.height <= 0) return;
     if (!sprite) {
-        painter.FillRect(rectTransform().ScreenRect(), c);
+        painter.DrawRegion({&WhitePixel(), {0, 0, 1, 1}}, context.toScreen, r, c);
         return;
     }
     const float scale = ScaleOf(context.toScreen);

@@ -90,9 +90,12 @@ void RectTransform::Fields(FieldVisitor& f) {
     f("anchorMax", anchorMax);
     f("pivot", pivot);
     f("sizeDelta", sizeDelta);
-    // Bound to the stored value; a Transform moved since the last layout is folded in first.
-    anchoredPosition_ = anchoredPosition();
-    written_ = transform().localPosition().xy();
+    // Bound to the stored value; a Transform moved since the last layout is folded in first
+    // (scene data also checks fields on a loose component that has no object yet).
+    if (gameObject()) {
+        anchoredPosition_ = anchoredPosition();
+        written_ = transform().localPosition().xy();
+    }
     f("anchoredPosition", anchoredPosition_);
 }
 

@@ -1,5 +1,5 @@
-// The interface's part of the frame: lays the canvases out (before presses are routed and again
-// before drawing), lists their graphics back to front, finds the topmost one that catches a
+// The interface's part of the frame: lays the canvases out (at the start of the frame, before
+// presses are routed and again before drawing), lists their graphics back to front, finds the topmost one that catches a
 // touch, and draws them over the world.
 #pragma once
 
@@ -46,6 +46,7 @@ public:
 
     // Draws every canvas (the render system calls this after the world's cameras).
     void Draw(Painter& painter);
+    void OnFrameStart() override { LayoutAll(); }
     void OnRender() override;
 
 private:
