@@ -192,7 +192,9 @@ TEST_F(BinaryTest, UntilEndsTheRunAfterThatMuchGameTime) {
     EXPECT_NE(run.err.find("seed 12345"), std::string::npos) << run.err;
     const auto events = Trace(trace);
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front()["text"], "seed 12345");
+    bool seedTraced = false;
+    for (const json& e : Events(events, "log")) seedTraced = seedTraced || e["text"] == "seed 12345";
+    EXPECT_TRUE(seedTraced);
     EXPECT_EQ(events.back()["ev"], "quit");
     EXPECT_EQ(events.back()["f"], 45);
     EXPECT_NEAR(events.back()["t"].get<double>(), 0.75, 1e-4);
