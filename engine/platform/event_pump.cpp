@@ -5,7 +5,58 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace engine {
+namespace {
+
+using Kind = WindowEvent::Kind;
+
+WindowEvent MouseEvent(Kind kind, int x, int y, int button, uint32_t which) {
+    WindowEvent e;
+    e.kind = kind;
+    e.position = {static_cast<float>(x), static_cast<float>(y)};
+    e.button = button;
+    e.fromTouch = which == SDL_TOUCH_MOUSEID;
+    return e;
+}
+
+std::optional<WindowEvent> Translate(const SDL_Event& event, uint32_t windowId) {
+    WindowEvent e;
+    switch (event.type) {
+        case SDL_QUIT: e.kind = Kind::Quit; return e;
+        case SDL_WINDOWEVENT:
+            if (windowId && event.window.windowID != windowId) return std::nullopt;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) e.kind = Kind::Close;
+            else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) e.kind = Kind::Resized;
+            else return std::nullopt;
+            return e;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            return MouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp, event.button.x,
+                              event.button.y, event.button.button, event.button.which);
+        case SDL_MOUSEMOTION:
+            return MouseEvent(Kind::MouseMove, event.motion.x, event.motion.y, 0, event.motion.which);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            e.kind = event.type == SDL_FINGERDOWN ? Kind::FingerDown
+                     : event.type == SDL_FINGERUP ? Kind::FingerUp
+                                                  : Kind::FingerMove;
+            e.position = {event.tfinger.x, event.tfinger.y};
+            e.finger = event.tfinger.fingerId;
+            return e;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            e.kind = event.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+            e.key = SDL_GetKeyName(event.key.keysym.sym);
+            e.repeat = event.key.repeat != 0;
+            return e;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
 
 InputSink InputSink::ToInput() {
     return {[](int id, TouchPhase phase, Vec2 p) { Input::FeedPointer(id, phase, p); },
@@ -14,15 +65,13 @@ InputSink InputSink::ToInput() {
 
 EventPump::EventPump(Window* window, InputSink sink) : window_(window), sink_(std::move(sink)) {}
 
-Vec2 EventPump::ToScreen(float x, float y, Vec2 points, Vec2 pixels) {
+Vec2 EventPump::ToScreen(Vec2 p, Vec2 points, Vec2 pixels) {
     const float sx = points.x > 0 ? pixels.x / points.x : 1, sy = points.y > 0 ? pixels.y / points.y : 1;
-    return {x * sx, pixels.y - y * sy};
+    return {p.x * sx, pixels.y - p.y * sy};
 }
 
-std::string EventPump::KeyName(int32_t sdlKeycode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode)); }
-
-Vec2 EventPump::PointSize() const { return window_ ? window_->pointSize() : Vec2{1, 1}; }
-Vec2 EventPump::DrawableSize() const { return window_ ? window_->drawableSize() : Vec2{1, 1}; }
+Vec2 EventPump::PointSize() const { return window_ ? window_->pointSize() : points_; }
+Vec2 EventPump::DrawableSize() const { return window_ ? window_->drawableSize() : pixels_; }
 
 void EventPump::Pump() {
     SDL_Event event;
@@ -30,76 +79,68 @@ void EventPump::Pump() {
 }
 
 void EventPump::Handle(const SDL_Event& event) {
-    switch (event.type) {
-        case SDL_QUIT:
+    if (auto e = Translate(event, window_ ? window_->id() : 0)) Handle(*e);
+}
+
+void EventPump::Handle(const WindowEvent& e) {
+    switch (e.kind) {
+        case Kind::Quit:
+        case Kind::Close:
             if (onClose) onClose();
             break;
-        case SDL_WINDOWEVENT: HandleWindow(event); break;
-        case SDL_MOUSEBUTTONDOWN: HandleMouseButton(event, true); break;
-        case SDL_MOUSEBUTTONUP: HandleMouseButton(event, false); break;
-        case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !sink_.pointer) break;
-            sink_.pointer(Input::kMousePointer, TouchPhase::Moved,
-                          ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), PointSize(),
-                                   DrawableSize()));
+        case Kind::Resized: {
+            const Vec2 pixels = DrawableSize();
+            if (onResize) onResize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
             break;
-        case SDL_FINGERDOWN: HandleFinger(event, TouchPhase::Began); break;
-        case SDL_FINGERMOTION: HandleFinger(event, TouchPhase::Moved); break;
-        case SDL_FINGERUP: HandleFinger(event, TouchPhase::Ended); break;
-        case SDL_KEYDOWN: HandleKey(event, true); break;
-        case SDL_KEYUP: HandleKey(event, false); break;
-        default: break;
+        }
+        case Kind::MouseDown: HandleMouseButton(e, true); break;
+        case Kind::MouseUp: HandleMouseButton(e, false); break;
+        case Kind::MouseMove:
+            if (!e.fromTouch && sink_.pointer)
+                sink_.pointer(Input::kMousePointer, TouchPhase::Moved, ToScreen(e.position, PointSize(), DrawableSize()));
+            break;
+        case Kind::FingerDown: HandleFinger(e, TouchPhase::Began); break;
+        case Kind::FingerMove: HandleFinger(e, TouchPhase::Moved); break;
+        case Kind::FingerUp: HandleFinger(e, TouchPhase::Ended); break;
+        case Kind::KeyDown: HandleKey(e, true); break;
+        case Kind::KeyUp: HandleKey(e, false); break;
     }
 }
 
-void EventPump::HandleWindow(const SDL_Event& event) {
-    if (window_ && event.window.windowID != window_->id()) return;
-    if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-        if (onClose) onClose();
-    } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        const Vec2 pixels = DrawableSize();
-        if (onResize) onResize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
-    }
-}
-
-void EventPump::HandleMouseButton(const SDL_Event& event, bool down) {
-    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !sink_.pointer) return;
-    if (down == mouseDown_) return;  // a second press without a release (focus games) is not a new touch
+void EventPump::HandleMouseButton(const WindowEvent& e, bool down) {
+    if (e.fromTouch || e.button != 1 || !sink_.pointer) return;
+    if (down == mouseDown_) return;  // a second press without a release is not a new touch
     mouseDown_ = down;
     sink_.pointer(Input::kMousePointer, down ? TouchPhase::Began : TouchPhase::Ended,
-                  ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y), PointSize(),
-                           DrawableSize()));
+                  ToScreen(e.position, PointSize(), DrawableSize()));
 }
 
-// Fingers get the smallest pointer id not in use, so the first finger is always 0.
-void EventPump::HandleFinger(const SDL_Event& event, TouchPhase phase) {
+void EventPump::HandleFinger(const WindowEvent& e, TouchPhase phase) {
     if (!sink_.pointer) return;
-    const int64_t finger = event.tfinger.fingerId;
-    auto it = fingers_.find(finger);
+    auto it = fingers_.find(e.finger);
     if (phase == TouchPhase::Began && it == fingers_.end()) {
         auto inUse = [this](int id) {
-            for (auto& [key, used] : fingers_) {
+            for (auto& [finger, used] : fingers_) {
                 if (used == id) return true;
             }
             return false;
         };
         int id = 0;
         while (inUse(id)) ++id;
-        it = fingers_.emplace(finger, id).first;
+        it = fingers_.emplace(e.finger, id).first;
     }
-    if (it == fingers_.end()) return;  // a move or lift of a finger that went down elsewhere
+    if (it == fingers_.end()) return;  // a move or lift of a finger whose press was never seen
     const Vec2 pixels = DrawableSize();
-    const Vec2 p{event.tfinger.x * pixels.x, (1 - event.tfinger.y) * pixels.y};
+    const Vec2 p{e.position.x * pixels.x, (1 - e.position.y) * pixels.y};
     const int id = it->second;
     if (phase == TouchPhase::Ended) fingers_.erase(it);
     sink_.pointer(id, phase, p);
 }
 
-void EventPump::HandleKey(const SDL_Event& event, bool down) {
-    if (event.key.repeat) return;
-    const SDL_Keycode key = event.key.keysym.sym;
-    if (key == SDLK_F11 && down && window_) window_->ToggleFullscreen();
-    if (sink_.key) sink_.key(KeyName(key), down);
+void EventPump::HandleKey(const WindowEvent& e, bool down) {
+    if (e.repeat) return;
+    if (e.key == "F11" && down && onToggleFullscreen) onToggleFullscreen();
+    if (sink_.key) sink_.key(e.key, down);
 }
 
 }  // namespace engine

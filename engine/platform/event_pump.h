@@ -1,11 +1,11 @@
 // Turns the window's events into the input module's feed calls and the window's own actions:
-//  - mouse buttons and motion -> the mouse pointer (events SDL makes up from touches are dropped:
-//    the fingers are fed themselves);
-//  - fingers -> pointers 0, 1, ... in the order they went down;
-//  - keys -> key names (F11 also toggles full screen);
+//  - mouse buttons and motion -> the mouse pointer (the events SDL makes up from touches are
+//    dropped: the fingers are fed themselves);
+//  - fingers -> pointers 0, 1, ... (the smallest id not held by another finger);
+//  - keys -> key names (F11 also toggles full screen); held-key repeats are dropped;
 //  - closing the window -> the close callback (the game's own quit path);
 //  - a size change -> the resize callback with the new drawable size.
-// Window coordinates (top-left, points) become screen pixels with the origin bottom-left.
+// Window coordinates (points, origin top-left) become screen pixels with the origin bottom-left.
 #pragma once
 
 #include "engine/core/math.h"
@@ -13,8 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
 
 union SDL_Event;
 
@@ -29,36 +29,53 @@ struct InputSink {
     static InputSink ToInput();
 };
 
+// One window event, in the pump's own terms (made from SDL's events, or by tests).
+struct WindowEvent {
+    enum class Kind { Quit, Close, Resized, MouseDown, MouseUp, MouseMove, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    Kind kind = Kind::Quit;
+    Vec2 position;            // mouse: window points; finger: 0..1 across and down the window
+    int64_t finger = 0;       // the platform's finger id
+    int button = 1;           // 1 is the primary mouse button
+    bool fromTouch = false;   // a mouse event the platform made up from a finger
+    std::string key;          // the platform's key name ("Left", "Escape", "F11", "M")
+    bool repeat = false;      // a held key's repetition
+};
+
 class EventPump {
 public:
     explicit EventPump(Window* window, InputSink sink = InputSink::ToInput());
 
     std::function<void()> onClose;
     std::function<void(int width, int height)> onResize;
+    std::function<void()> onToggleFullscreen;
 
     // Handles every waiting event.
     void Pump();
-    // One event (also for tests, with made-up events).
     void Handle(const SDL_Event& event);
+    void Handle(const WindowEvent& event);
 
-    // Points of the window -> screen pixels, origin bottom-left; the window's sizes are given
-    // so that tests need no window.
-    static Vec2 ToScreen(float xPoints, float yPoints, Vec2 pointSize, Vec2 drawableSize);
-    // SDL's key names -> the names the input module knows ("Left", "Escape", "F11", "Keypad +").
-    static std::string KeyName(int32_t sdlKeycode);
+    // Without a window (tests), the sizes to convert with.
+    void SetWindowSizes(Vec2 points, Vec2 pixels) {
+        points_ = points;
+        pixels_ = pixels;
+    }
+
+    // Points of the window -> screen pixels, origin bottom-left.
+    static Vec2 ToScreen(Vec2 windowPoints, Vec2 pointSize, Vec2 drawableSize);
 
 private:
-    void HandleMouseButton(const SDL_Event& event, bool down);
-    void HandleFinger(const SDL_Event& event, TouchPhase phase);
-    void HandleKey(const SDL_Event& event, bool down);
-    void HandleWindow(const SDL_Event& event);
+    void HandleMouseButton(const WindowEvent& event, bool down);
+    void HandleFinger(const WindowEvent& event, TouchPhase phase);
+    void HandleKey(const WindowEvent& event, bool down);
     Vec2 PointSize() const;
     Vec2 DrawableSize() const;
 
     Window* window_;
     InputSink sink_;
+    Vec2 points_{1, 1};
+    Vec2 pixels_{1, 1};
     bool mouseDown_ = false;
-    std::unordered_map<int64_t, int> fingers_;  // SDL finger id -> pointer id
+    std::map<int64_t, int> fingers_;  // platform finger id -> pointer id
 };
 
 }  // namespace engine

@@ -47,6 +47,8 @@ void InstallWindowed(Runtime& runtime) {
 
     platform->pump = std::make_unique<EventPump>(platform->window.get());
     platform->pump->onClose = [] { Runtime::RequestClose(); };
+    Window* window = platform->window.get();
+    platform->pump->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
     platform->pump->onResize = [shown](int, int) {
         shown->Resize(0, 0);
         Screen::SetSize(shown->width(), shown->height());

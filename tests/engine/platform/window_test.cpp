@@ -1,0 +1,42 @@
+// A real window on SDL's dummy video driver: the renderer draws into it, screenshots read the
+// frame, and a resize changes the picture size.
+#include "engine/core/world.h"
+#include "engine/input/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_module.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
+    std::string error;
+    auto window = Window::Open({"test", 200, 300, false, true}, &error);
+    if (!window) GTEST_SKIP() << "no video driver here: " << error;
+    EXPECT_EQ(window->pointSize(), (Vec2{200, 300}));
+    EXPECT_FALSE(window->isFullscreen());
+    auto device = RenderDevice::CreateForWindow(window->handle(), false, &error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_FALSE(device->isHeadless());
+    {
+        World world;
+        RenderSystem& render = InstallRenderer(world, std::move(device));
+        EXPECT_EQ(Screen::width(), render.device()->width());
+        Camera* camera = world.CreateObject("Main Camera")->AddComponent<Camera>();
+        camera->backgroundColor = {0, 1, 0, 1};
+        world.Frame(1.0f / 60);
+        const Color c = render.FramePixel(render.device()->width() / 2, render.device()->height() / 2);
+        EXPECT_NEAR(c.g, 1, 0.01);
+        EXPECT_NEAR(c.r, 0, 0.01);
+        render.SetDevice(nullptr);  // the renderer goes before its window
+    }
+    Screen::SetSize(540, 960);
+}
+
+}  // namespace
