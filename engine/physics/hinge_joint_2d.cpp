@@ -34,7 +34,7 @@ void HingeJoint2D::OnDisable() {
     world_ = nullptr;
 }
 
-bool HingeJoint2D::MakeSpec(PhysicsWorld& world, Spec& out) {
+bool HingeJoint2D::MakeLayout(PhysicsWorld& world, Layout& out) {
     auto* own = GetComponent<Rigidbody2D>();
     if (!own || !own->body_) return false;
     Rigidbody2D* other = connectedBody.get();
@@ -53,18 +53,18 @@ bool HingeJoint2D::MakeSpec(PhysicsWorld& world, Spec& out) {
 }
 
 void HingeJoint2D::Refresh(PhysicsWorld& world) {
-    Spec spec;
-    if (!MakeSpec(world, spec)) {
+    Layout layout;
+    if (!MakeLayout(world, layout)) {
         DropJoint();
         return;
     }
-    if (joint_ && !(spec == spec_)) {
+    if (joint_ && !(layout == layout_)) {
         // Made again; with autoConfigureConnectedAnchor the connected anchor is worked out anew,
         // so an anchor set just after the component was added pins where the bodies are.
         DropJoint();
-        if (!MakeSpec(world, spec)) return;
+        if (!MakeLayout(world, layout)) return;
     }
-    if (!joint_) CreateJoint(world, spec);
+    if (!joint_) CreateJoint(world, layout);
     ApplyLimits();
 }
 
@@ -75,16 +75,16 @@ void HingeJoint2D::ApplyLimits() {
                         ToRadians(std::max(lowerAngle, upperAngle)));
 }
 
-void HingeJoint2D::CreateJoint(PhysicsWorld& world, const Spec& spec) {
+void HingeJoint2D::CreateJoint(PhysicsWorld& world, const Layout& layout) {
     b2RevoluteJointDef def;
-    def.bodyA = spec.bodyA;
-    def.bodyB = spec.bodyB;
-    def.localAnchorA = ToB2(spec.localA);
-    def.localAnchorB = ToB2(spec.localB);
-    def.referenceAngle = spec.bodyB->GetAngle() - spec.bodyA->GetAngle();
-    def.collideConnected = spec.collide;
+    def.bodyA = layout.bodyA;
+    def.bodyB = layout.bodyB;
+    def.localAnchorA = ToB2(layout.localA);
+    def.localAnchorB = ToB2(layout.localB);
+    def.referenceAngle = layout.bodyB->GetAngle() - layout.bodyA->GetAngle();
+    def.collideConnected = layout.collide;
     joint_ = world.box2d().CreateJoint(&def);
-    spec_ = spec;
+    layout_ = layout;
 }
 
 void HingeJoint2D::DropJoint() {
@@ -94,7 +94,7 @@ void HingeJoint2D::DropJoint() {
 }
 
 bool HingeJoint2D::Uses(const b2Body* body) const {
-    return joint_ && (spec_.bodyA == body || spec_.bodyB == body);
+    return joint_ && (layout_.bodyA == body || layout_.bodyB == body);
 }
 
 float HingeJoint2D::jointAngle() const {

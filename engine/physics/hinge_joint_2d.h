@@ -46,24 +46,24 @@ private:
     friend class PhysicsWorld;
 
     // What the pin is made of; a change means the pin is made again (limits change in place).
-    struct Spec {
+    struct Layout {
         b2Body* bodyA = nullptr;
         b2Body* bodyB = nullptr;
         Vec2 localA, localB;
         bool collide = false;
-        bool operator==(const Spec&) const = default;
+        bool operator==(const Layout&) const = default;
     };
 
     void Refresh(PhysicsWorld& world);
-    bool MakeSpec(PhysicsWorld& world, Spec& out);
-    void CreateJoint(PhysicsWorld& world, const Spec& spec);
+    bool MakeLayout(PhysicsWorld& world, Layout& out);
+    void CreateJoint(PhysicsWorld& world, const Layout& layout);
     void ApplyLimits();
     void DropJoint();
     bool Uses(const b2Body* body) const;
 
     PhysicsWorld* world_ = nullptr;
     b2Joint* joint_ = nullptr;
-    Spec spec_;
+    Layout layout_;
 };
 
 }  // namespace engine
