@@ -59,7 +59,12 @@ skysums_install_packages() {
 }
 
 # Parallel jobs: one per core, but no more than the free memory allows (about 2 GiB a compiler).
+# SKYSUMS_JOBS overrides the count (on a machine shared with others).
 skysums_jobs() {
+  if [ -n "${SKYSUMS_JOBS:-}" ]; then
+    echo "$SKYSUMS_JOBS"
+    return
+  fi
   local cores memory_kib by_memory
   cores=$(nproc 2>/dev/null || echo 1)
   memory_kib=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null)
