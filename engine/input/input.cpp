@@ -214,7 +214,11 @@ void Input::Reset() { S() = State(); }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 
 Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= touchCount()) return Touch{};
+    if (index < 0 || index >= touchCount()) {
+        Touch none;
+        none.phase = TouchPhase::Canceled;  // reads as no finger at all, never as a resting one
+        return none;
+    }
     return S().touches[static_cast<size_t>(index)];
 }
 

@@ -55,7 +55,7 @@ public:
 
     // ---- queries ----
     static int touchCount();
-    // Touch i in the order the fingers went down; an index out of range gives a default touch.
+    // Touch i in the order the fingers went down; an index out of range gives a cancelled touch.
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
     // The touch of a pointer id this frame, or nullptr.

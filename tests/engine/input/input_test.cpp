@@ -126,7 +126,7 @@ TEST_F(InputTest, StrayEventsAndBadIndicesAreHarmless) {
     Input::BeginFrame();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(Input::GetTouch(-1).fingerId, 0);
     EXPECT_FALSE(Input::GetMouseButton(1));
 }

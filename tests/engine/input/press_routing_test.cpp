@@ -6,6 +6,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
 
 #include <gtest/gtest.h>
 
@@ -230,4 +231,29 @@ TEST_F(PressRoutingTest, InputResetMidPressStillReleases) {
     Input::Reset();
     Frame();
     EXPECT_EQ(Log(), (std::vector<std::string>{"Balloon.press", "Balloon.release"}));
+}
+
+TEST_F(PressRoutingTest, SliderFollowsTheFingerThatPressedIt) {
+    // A 400-unit track at the centre: 200 px from x 170 to 370.
+    GameObject* go = Element("Difficulty", nullptr, {0, 0}, {400, 60});
+    go->AddComponent<Box>();
+    auto* slider = go->AddComponent<Slider>();
+    slider->minValue = 1;
+    slider->maxValue = 3;
+    slider->wholeNumbers = true;
+    slider->SetValueWithoutNotify(1);
+    std::vector<float> heard;
+    slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    Input::FeedPointer(0, TouchPhase::Began, {175, 480});
+    Frame();
+    Input::FeedPointer(0, TouchPhase::Moved, {270, 480});
+    Frame();
+    Input::FeedPointer(0, TouchPhase::Moved, {500, 900});  // off the slider: still its drag
+    Frame();
+    Input::FeedPointer(0, TouchPhase::Ended, {500, 900});
+    Frame();
+    EXPECT_EQ(heard, (std::vector<float>{2, 3}));
+    Input::FeedPointer(0, TouchPhase::Moved, {170, 480});  // no longer pressed: nothing moves
+    Frame();
+    EXPECT_EQ(slider->value(), 3);
 }
