@@ -11,6 +11,11 @@
 //     });
 //
 // Installers run in order of their `order` (then registration), once, before the first scene.
+//
+// Frames: headless, each lasts 1/60 s of game time and they run as fast as they can (--realtime
+// holds them to the wall clock); with a window they last the real time between frames. Under
+// --control frames run only inside `advance`, always 1/60 s each, so a client sees the same run
+// every time; the window (if any) is pumped only while frames run.
 #pragma once
 
 #include "engine/runtime/options.h"
