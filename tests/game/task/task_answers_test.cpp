@@ -182,7 +182,7 @@ TEST_P(VerdictTest, TextAndColourAtTheirTimes) {
     const std::string task = taskText().text;
     const engine::Color original = taskText().color;
     for (const char* e = row.events; *e; ++e) {
-        if (e != row.events) Frames(1);
+        if (e != row.events) Frames(120);  // the last verdict has ended
         Act(*e);
     }
     const auto& l = level();
