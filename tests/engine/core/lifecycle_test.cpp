@@ -164,3 +164,26 @@ TEST(LookupTest, ByNamePathTagAndType) {
     EXPECT_NE(world.FindObjectOfType<Recorder>(true), nullptr);
     EXPECT_EQ(tree->GetComponentInChildren<Recorder>(true), b2->GetComponent<Recorder>());
 }
+
+namespace {
+// Builds a small batch of its own in Awake, as a manager that instantiates a template does.
+class Spawner : public Component {
+    ENGINE_COMPONENT(Spawner)
+public:
+    void Awake() override {
+        CallLog().push_back("spawner.Awake");
+        World::AwakeDeferral inner(World::Current());
+        World::Current().CreateObject("Made")->AddComponent<Recorder>()->label = "made";
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, NestedBatchWakesInsideItsOwnCallBeforeTheRestOfTheOuterBatch) {
+    {
+        World::AwakeDeferral outer(world);
+        world.CreateObject("S")->AddComponent<Spawner>();
+        world.CreateObject("Later")->AddComponent<Recorder>()->label = "later";
+    }
+    EXPECT_EQ(CallLog(), (std::vector<std::string>{"spawner.Awake", "made.Awake", "made.OnEnable", "later.Awake",
+                                                   "later.OnEnable"}));
+}
