@@ -6,8 +6,7 @@
 //     graphic hears the press, its drags, its release and, if released over it, a click;
 //  2. otherwise to the topmost world collider under the point, seen through the main camera
 //     ("topmost" as drawn: the sprite renderer's sorting layer, then its order, then the later
-//     made; objects without a renderer count as the default layer, order 0). Layer 2 is the layer
-//     presses ignore.
+//     made; objects without a renderer count as the default layer, order 0, under any renderer).
 // The pressed object's components hear OnPress(); when the pointer lifts they hear OnRelease(),
 // if the object still exists then.
 #pragma once
@@ -27,8 +26,6 @@ struct Touch;
 
 class InputSystem final : public WorldSystem {
 public:
-    static constexpr int kIgnorePressLayer = 2;
-
     struct PressTarget {
         GameObject* object = nullptr;
         Component* control = nullptr;  // an interface control that hears the press, if any

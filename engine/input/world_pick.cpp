@@ -24,10 +24,9 @@ GameObject* PickWorldObject(Vec2 screen) {
     const Camera* camera = Camera::main();
     if (!camera) return nullptr;
     const Vec2 point = camera->ScreenToWorldPoint(Vec3(screen)).xy();
-    const int mask = ~(1 << InputSystem::kIgnorePressLayer);
     GameObject* best = nullptr;
     std::tuple<int, int32_t, uint64_t> bestHeight{};
-    for (Collider2D* collider : Physics2D::OverlapPointAll(point, mask)) {
+    for (Collider2D* collider : Physics2D::OverlapPointAll(point)) {
         GameObject* object = collider->gameObject();
         const auto height = DrawnHeight(*object);
         if (!best || height > bestHeight) {

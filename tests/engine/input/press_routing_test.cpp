@@ -145,13 +145,11 @@ TEST_F(PressRoutingTest, OverlappingCollidersGiveThePressToTheOneDrawnOnTop) {
     }
 }
 
-TEST_F(PressRoutingTest, ColliderWithoutRendererLiesUnderDrawnOnesAndTheIgnoredLayerIsSkipped) {
-    GameObject* area = world.CreateObject("Area");
+TEST_F(PressRoutingTest, ColliderWithoutRendererLiesUnderDrawnOnes) {
+    Balloon("Balloon", {0, 0});
+    GameObject* area = world.CreateObject("Area");  // made later, but draws nothing
     area->AddComponent<CircleCollider2D>()->radius = 3;
     area->AddComponent<PressLog>();
-    GameObject* ghost = Balloon("Ghost", {0, 0}, 99);
-    ghost->SetLayer(InputSystem::kIgnorePressLayer);
-    Balloon("Balloon", {0, 0});
     Tap(kCentre);
     EXPECT_EQ(Log(), (std::vector<std::string>{"Balloon.press", "Balloon.release"}));
     Log().clear();
