@@ -198,7 +198,7 @@ void World::Frame(float unscaledDeltaTime) {
     Time::unscaledTime_ += dt;
     Time::time_ += Time::deltaTime_;
 
-    for (auto& [type, system] : systems_) system->OnFrameStart();
+    ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
     RunStarts();
     RunFixedSteps();
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -206,7 +206,7 @@ void World::Frame(float unscaledDeltaTime) {
         if (c->started_ && !c->destroyPending() && c->isActiveAndEnabled()) c->Update();
     }
     TickRoutines();
-    for (auto& [type, system] : systems_) system->OnAfterUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.OnAfterUpdate(); });
     FireDelayedDestroys();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -216,14 +216,14 @@ void World::Frame(float unscaledDeltaTime) {
         Component* c = components_[i];
         if (c->awoken_ && !c->destroyPending() && c->isActiveAndEnabled()) c->OnGUI();
     }
-    for (auto& [type, system] : systems_) system->OnRender();
+    ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
 
     RemoveDestroyed();
     // An action may queue another (a scene that loads one more); those run next frame.
     std::vector<std::function<void()>> actions;
     actions.swap(endOfFrame_);
     for (auto& action : actions) action();
-    for (auto& [type, system] : systems_) system->OnFrameEnd();
+    ForEachSystem([&](WorldSystem& s) { s.OnFrameEnd(); });
 }
 
 void World::RunStarts() {
@@ -254,7 +254,7 @@ void World::RunFixedSteps() {
             Component* c = components_[i];
             if (c->started_ && !c->destroyPending() && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (auto& [type, system] : systems_) system->OnFixedStep();
+        ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(); });
         Time::inFixedStep_ = false;
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too far behind: drop the debt
@@ -334,7 +334,7 @@ void World::RemoveDestroyed() {
             if (c->awoken_) c->OnDestroy();
         }
         for (Component* c : all) {
-            for (auto& [type, system] : systems_) system->OnComponentRemoved(*c);
+            ForEachSystem([&](WorldSystem& s) { s.OnComponentRemoved(*c); });
         }
         for (Component* c : all) {
             for (auto& entry : routines_)

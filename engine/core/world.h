@@ -113,6 +113,11 @@ private:
         Ref<Object> target;
     };
 
+    // By index: a phase may make a system on first use (a press that starts a scene load).
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
+    }
     void RegisterComponent(Component& c);
     void Activate(Component& c);
     void OnActivationChanged(GameObject& root, bool active);

@@ -231,3 +231,36 @@ TEST_F(SceneManagerTest, LoadingAtOnceReportsAFaultAndChangesNothing) {
     EXPECT_EQ(scenes.activeSceneName(), "First");
     EXPECT_TRUE(world.Find("first"));
 }
+
+namespace {
+// Starts a load from the input phase of the frame, as a pressed button does.
+class PressOnce : public WorldSystem {
+public:
+    World* world = nullptr;
+    bool pressed = false;
+    void OnFrameStart() override {
+        if (pressed) return;
+        pressed = true;
+        SceneManager::Of(*world).LoadScene("Second");
+    }
+};
+class CountFrames : public WorldSystem {
+public:
+    int starts = 0;
+    void OnFrameStart() override { ++starts; }
+};
+}  // namespace
+
+TEST(SceneManagerFirstUseTest, ALoadStartedFromAnotherSystemsPhaseStillRunsThatFrame) {
+    RegisterSamples();
+    TempAssets assets;
+    assets.Write("scenes/Second.json", SceneWith("second"));
+    World world;
+    world.System<PressOnce>().world = &world;  // the scene manager does not exist yet
+    auto& after = world.System<CountFrames>();     // a system the phase still has to reach
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(after.starts, 1);
+    ASSERT_TRUE(world.FindSystem<SceneManager>());
+    EXPECT_EQ(SceneManager::Of(world).activeSceneName(), "Second");
+    EXPECT_TRUE(world.Find("second"));
+}
