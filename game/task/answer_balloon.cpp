@@ -1,36 +1,17 @@
 #include "game/task/answer_balloon.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/data/json_fields.h"
-#include "engine/messages/notification_bus.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/balloons/baloon_script.h"
+#include "game/input/letter_ai_movement_script.h"
 
 #include <string>
 
 namespace game::AnswerBalloon {
 
 namespace {
-
-// The balloon's components are reached by their type names, so that the level does not depend
-// on the balloons' classes.
-engine::Component* FindByType(engine::GameObject& object, const char* typeName) {
-    if (engine::Component* c = object.GetComponent(typeName)) return c;
-    for (engine::Transform* child : object.transform().children()) {
-        if (engine::Component* c = FindByType(*child->gameObject(), typeName)) return c;
-    }
-    return nullptr;
-}
-
-void SetOn(engine::GameObject& balloon, const char* typeName, const char* field, const nlohmann::json& value) {
-    engine::Component* c = FindByType(balloon, typeName);
-    if (!c) return;
-    std::string error;
-    if (!engine::SetField(*c, field, value, &error))
-        engine::Log::Warning(std::string(typeName) + "." + field + ": " + error);
-}
-
+BaloonScript* ScriptOf(engine::GameObject& balloon) { return balloon.GetComponentInChildren<BaloonScript>(); }
 }  // namespace
 
 void WriteNumber(engine::GameObject& balloon, int32_t number) {
@@ -38,27 +19,28 @@ void WriteNumber(engine::GameObject& balloon, int32_t number) {
 }
 
 void SetColorName(engine::GameObject& balloon, GlobalEnums::enumColorNames color) {
-    SetOn(balloon, "BaloonScript", "enumColorRightAnswer", static_cast<int32_t>(color));
+    if (BaloonScript* script = ScriptOf(balloon)) script->enumColorRightAnswer = color;
 }
 
-void MarkRight(engine::GameObject& balloon) { SetOn(balloon, "BaloonScript", "rightAnswer", true); }
+void MarkRight(engine::GameObject& balloon) {
+    if (BaloonScript* script = ScriptOf(balloon)) script->rightAnswer = true;
+}
 
 bool IsRight(engine::GameObject& balloon) {
-    engine::Component* c = FindByType(balloon, "BaloonScript");
-    if (!c) return false;
-    const nlohmann::json fields = engine::DumpFields(*c);
-    return fields.value("rightAnswer", false);
+    const BaloonScript* script = ScriptOf(balloon);
+    return script && script->rightAnswer;
 }
 
-void StartDrifting(engine::GameObject& balloon) { SetOn(balloon, "LetterAIMovementScript", "Active", true); }
+void StartDrifting(engine::GameObject& balloon) {
+    if (auto* mover = balloon.GetComponent<LetterAIMovementScript>()) mover->Active = true;
+}
 
 void Tint(engine::GameObject& balloon, engine::Color color) {
     if (auto* sprite = balloon.GetComponentInChildren<engine::SpriteRenderer>()) sprite->color = color;
 }
 
 void Explode(engine::GameObject& balloon) {
-    engine::Component* c = FindByType(balloon, "BaloonScript");
-    if (c) engine::CallOperation(*c, "DestroyBaloon", engine::Notification(nullptr, "DestroyBaloon"));
+    if (BaloonScript* script = ScriptOf(balloon)) script->DestroyBaloon();
 }
 
 }  // namespace game::AnswerBalloon

@@ -16,11 +16,11 @@ namespace game::AnswerBalloon {
 
 // The number on the first world text on the balloon or below it.
 void WriteNumber(engine::GameObject& balloon, int32_t number);
-// The colour name on its BaloonScript (on it or below).
+// The colour name on its BaloonScript (on it or below; so are the next three).
 void SetColorName(engine::GameObject& balloon, GlobalEnums::enumColorNames color);
 void MarkRight(engine::GameObject& balloon);
 bool IsRight(engine::GameObject& balloon);
-// Switches on the balloon's letter mover.
+// Switches on the letter mover on the balloon's own object.
 void StartDrifting(engine::GameObject& balloon);
 // The first sprite renderer on the balloon or below it.
 void Tint(engine::GameObject& balloon, engine::Color color);

@@ -1,12 +1,9 @@
 #include "game/task/level_services.h"
 
-#include "engine/core/log.h"
-#include "engine/messages/notification_bus.h"
 #include "engine/render/camera.h"
+#include "game/audio/sound_manager.h"
 #include "game/core/add_controller.h"
-#include "game/core/single_instance.h"
-
-#include <string>
+#include "game/effects/special_effects_helper.h"
 
 namespace game {
 
@@ -17,14 +14,8 @@ std::unique_ptr<LevelServices>& Installed() {
     return installed;
 }
 
-// A manager's operation by name; a missing manager is left alone (the boot scene makes them,
-// so only a level started on its own lacks them).
-void CallManager(ManagerKind kind, const char* operation) {
-    engine::Component* manager = ManagerRecords::Get(kind);
-    if (!manager) return;
-    if (!engine::CallOperation(*manager, operation, engine::Notification(nullptr, operation)))
-        engine::Log::Warning(std::string(ManagerName(kind)) + " has no operation " + operation);
-}
+// The managers are made by the boot scene; a level started on its own plays without them.
+SoundManager* Sounds() { return SoundManager::Instance.get(); }
 
 // The view of the main camera, or the reference view around the origin without one.
 engine::Rect View() {
@@ -42,22 +33,34 @@ LevelServices& LevelServices::Current() {
 
 void LevelServices::Install(std::unique_ptr<LevelServices> services) { Installed() = std::move(services); }
 
-void LevelServices::PlaySoundWarning() { CallManager(ManagerKind::SoundManager, "PlaySoundWarning"); }
-void LevelServices::PlayExplosionRain() { CallManager(ManagerKind::SoundManager, "PlayExplosionRain"); }
-void LevelServices::PlaySoundWellDone() { CallManager(ManagerKind::SoundManager, "PlaySoundWellDone"); }
-void LevelServices::PlaySoundInfo() { CallManager(ManagerKind::SoundManager, "PlaySoundInfo"); }
-void LevelServices::PlayBirdy() { CallManager(ManagerKind::SoundManager, "PlayBirdy"); }
-void LevelServices::PlayBirdyFalseAnswer() { CallManager(ManagerKind::SoundManager, "PlayBirdyFalseAnswer"); }
-void LevelServices::PlayParot() { CallManager(ManagerKind::SoundManager, "PlayParot"); }
-
+void LevelServices::PlaySoundWarning() {
+    if (SoundManager* s = Sounds()) s->PlaySoundWarning();
+}
+void LevelServices::PlayExplosionRain() {
+    if (SoundManager* s = Sounds()) s->PlayExplosionRain();
+}
+void LevelServices::PlaySoundWellDone() {
+    if (SoundManager* s = Sounds()) s->PlaySoundWellDone();
+}
+void LevelServices::PlaySoundInfo() {
+    if (SoundManager* s = Sounds()) s->PlaySoundInfo();
+}
 float LevelServices::PlayLastStageFinished() {
-    CallManager(ManagerKind::SoundManager, "PlayLastStageFinished");
-    return 0.0f;
+    SoundManager* s = Sounds();
+    return s ? s->PlayLastStageFinished() : 0.0f;
+}
+void LevelServices::PlayBirdy() {
+    if (SoundManager* s = Sounds()) s->PlayBirdy();
+}
+void LevelServices::PlayBirdyFalseAnswer() {
+    if (SoundManager* s = Sounds()) s->PlayBirdyFalseAnswer();
+}
+void LevelServices::PlayParot() {
+    if (SoundManager* s = Sounds()) s->PlayParot();
 }
 
 void LevelServices::SandStormEffect(engine::Vec3 position) {
-    (void)position;
-    CallManager(ManagerKind::SpecialEffectsHelper, "SandStormEffect");
+    if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get()) effects->SandStormEffect(position);
 }
 
 void LevelServices::HideBanner() {

@@ -2,6 +2,7 @@
 #include "task_level_fixture.h"
 
 #include "engine/animation/animator.h"
+#include "game/balloons/baloon_script.h"
 #include "game/task/birdy_script.h"
 #include "game/util/global_methodes.h"
 
@@ -120,20 +121,33 @@ TEST_F(AnswersTest, ARightAnswerExplodesTheOtherTwoAndLeavesThePressedOne) {
     Build();
     Post("NewTask");
     const std::vector<engine::GameObject*> balloons = Answers();
-    const std::string w1 = Label(balloons[1]), w2 = Label(balloons[2]);
-    AnswerRight();
-    EXPECT_EQ(CountCalls("explode " + w1), 1);
-    EXPECT_EQ(CountCalls("explode " + w2), 1);
-    EXPECT_EQ(CountCalls("explode " + Label(balloons[0])), 0);
+    // The child presses the right one: it bursts at once and reports 0.2 s later.
+    state().BaloonFreeToClick = true;
+    balloons[0]->GetComponent<game::BaloonScript>()->OnTouchLogic();
+    EXPECT_EQ(Explosions(), 1);
+    Frames(11);
+    EXPECT_EQ(level().taskStatus, Level::kTaskRunning);
+    std::vector<engine::Vec3> places;
+    for (engine::GameObject* b : balloons) places.push_back(b->transform().position());
+    Frames(1);
+    EXPECT_EQ(level().taskStatus, Level::kAnswered);
+    // The other two burst where they were, each in its own colour.
+    EXPECT_EQ(Explosions(), 3);
+    for (size_t i = 1; i < 3; ++i) {
+        bool found = false;
+        for (engine::GameObject* root : world.roots())
+            found |= root->name() == "Explosion" && root->transform().position() == places[i];
+        EXPECT_TRUE(found) << i;
+    }
+    Frames(1);
+    EXPECT_TRUE(Answers().empty());
 }
 
 TEST_F(AnswersTest, TheTimeRunningOutExplodesEveryBalloonAndWarns) {
     Build({.difficulty = 3});
     Post("NewTask");
     RunUntilTimeout();
-    int explosions = 0;
-    for (const std::string& c : Calls()) explosions += c.rfind("explode ", 0) == 0;
-    EXPECT_EQ(explosions, 3);
+    EXPECT_EQ(Explosions(), 3);
     EXPECT_EQ(CountCalls("PlaySoundWarning"), 1);
     Frames(1);
     EXPECT_TRUE(Answers().empty());

@@ -6,10 +6,15 @@
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
+#include "engine/particles/register_particle_types.h"
 #include "engine/render/render_module.h"
 #include "engine/render/text_mesh.h"
 #include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/balloons/baloon_script.h"
+#include "game/effects/pen_rocket_rain_movement_script.h"
+#include "game/effects/special_effects_helper.h"
+#include "game/input/letter_ai_movement_script.h"
 #include "game/task/register_task.h"
 #include "support/recorder.h"
 
@@ -29,12 +34,6 @@ std::vector<std::string>& Calls() {
 
 int CountCalls(const std::string& call) {
     return static_cast<int>(std::count(Calls().begin(), Calls().end(), call));
-}
-
-void BaloonScript::DestroyBaloon() {
-    const auto* label = gameObject()->GetComponentInChildren<engine::TextMesh>();
-    Calls().push_back("explode " + (label ? label->text : std::string("?")));
-    engine::Destroy(gameObject());
 }
 
 void ScoreAdder::AddScore(int32_t n) {
@@ -65,10 +64,11 @@ void RegisterTestTypes() {
     engine::RegisterAnimationTypes();
     engine::RegisterUiTypes();
     game::RegisterTaskTypes();
-    engine::ComponentRegistry::Register<BaloonScript>();
-    engine::ComponentRegistry::Register<LetterAIMovementScript>();
+    engine::RegisterParticleTypes();
+    engine::ComponentRegistry::Register<game::BaloonScript>();
+    engine::ComponentRegistry::Register<game::LetterAIMovementScript>();
+    engine::ComponentRegistry::Register<game::PenRocketRainMovementScript>();
     engine::ComponentRegistry::Register<ScoreAdder>();
-    engine::ComponentRegistry::Register<RainRocket>();
     engine::ComponentRegistry::Register<MessageLog>();
 }
 
@@ -104,6 +104,8 @@ void TaskLevelTest::Build(const LevelSpec& spec) {
     BuildPlaces(spec.waypoints);
     BuildDisplay();
     world.CreateObject("Messages")->AddComponent<MessageLog>();
+    auto* effects = world.CreateObject("SpecialEffectsHelper")->AddComponent<game::SpecialEffectsHelper>();
+    effects->TargetHitWithPenColorExplosionEffect.SetPath("prefabs/Explosion.json");
 
     level_ = world.CreateObject("TaskManager")->AddComponent<game::TaskManagerAddBirds>();
     level_->Add = spec.add;
@@ -148,7 +150,7 @@ void TaskLevelTest::BuildPlaces(int waypointCount) {
         world.CreateObject("House" + std::to_string(i + 1))->transform().SetPosition({2.0f + i, 7, 0});
     }
     for (int i = 0; i < waypointCount; ++i) {
-        engine::GameObject* w = world.CreateObject("Waypoint_AI_letter" + std::to_string(i));
+        engine::GameObject* w = world.CreateObject("Waypoint_AI_letter");
         w->transform().SetPosition({-3.0f + i, 1.0f + 0.5f * i, 0});
         waypoints.push_back(w);
     }
@@ -174,6 +176,14 @@ void TaskLevelTest::BuildDisplay() {
 void TaskLevelTest::Frames(int n) { testing_support::RunFrames(world, n); }
 void TaskLevelTest::RunFor(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
 
+double TaskLevelTest::RunUntil(const std::function<bool()>& done, double limit) {
+    for (int frame = 1; frame <= limit * 60; ++frame) {
+        Frames(1);
+        if (done()) return frame / 60.0;
+    }
+    return -1;
+}
+
 std::vector<engine::GameObject*> TaskLevelTest::Answers() {
     std::vector<engine::GameObject*> out;
     for (auto& r : level_->results)
@@ -188,7 +198,7 @@ std::string TaskLevelTest::Label(engine::GameObject* balloon) const {
 
 void TaskLevelTest::AnswerRight() {
     for (engine::GameObject* b : Answers()) {
-        auto* script = b->GetComponent<BaloonScript>();
+        auto* script = b->GetComponent<game::BaloonScript>();
         if (!script->rightAnswer) continue;
         state_->BaloonFreeToClick = false;  // a press closes the balloons
         world.bus().Post(script, "RightAnswer");
@@ -200,7 +210,7 @@ void TaskLevelTest::AnswerRight() {
 
 void TaskLevelTest::AnswerWrong() {
     for (engine::GameObject* b : Answers()) {
-        auto* script = b->GetComponent<BaloonScript>();
+        auto* script = b->GetComponent<game::BaloonScript>();
         if (script->rightAnswer) continue;
         state_->BaloonFreeToClick = false;
         world.bus().Post(script, "WrongAnswer");
@@ -214,6 +224,12 @@ void TaskLevelTest::SolveOne() {
     Post("NewTask");
     AnswerRight();
     Frames(1);
+}
+
+int TaskLevelTest::Explosions() const {
+    int n = 0;
+    for (engine::GameObject* root : world.roots()) n += root->name() == "Explosion";
+    return n;
 }
 
 std::string TaskLevelTest::BirdPlace(int bird) const {

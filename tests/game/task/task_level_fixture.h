@@ -1,8 +1,8 @@
 // A task level built in code: the game state, a tree with branches, perches and houses, eight
 // waypoints, the task text, the sun, the rain holder, the two counters and the controller, with
-// the templates of this folder's fixture assets. The answer balloon's and counters' own
-// components, the rocket's mover and the persistent managers are other folders' work: small
-// stand-ins below keep their names, fields and operations, and record what the level asks.
+// the templates of this folder's fixture assets (real answer balloons and rockets). The
+// persistent managers and the counters are stood in for: the stand-ins record what the level
+// asks of them.
 #pragma once
 
 #include "engine/core/game_object.h"
@@ -16,36 +16,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace task_testing {
 
-// Everything the stand-ins saw, in order ("explode 7", "AddScore 10", "PlaySoundWarning" ...).
+// Everything the stand-ins saw, in order ("ExtraPanel AddScore 10", "PlaySoundWarning" ...).
 std::vector<std::string>& Calls();
 int CountCalls(const std::string& call);
 
-class BaloonScript final : public engine::Component {
-    ENGINE_COMPONENT(BaloonScript)
-public:
-    game::GlobalEnums::enumColorNames enumColorRightAnswer = game::GlobalEnums::enumColorNames::white;
-    bool rightAnswer = false;
-    // Explodes: recorded with the balloon's number, then removed.
-    void DestroyBaloon();
-    void Fields(engine::FieldVisitor& f) override {
-        f("enumColorRightAnswer", enumColorRightAnswer);
-        f("rightAnswer", rightAnswer);
-    }
-    static void Operations(engine::OperationTable<BaloonScript>& ops) { ops("DestroyBaloon", &BaloonScript::DestroyBaloon); }
-};
-
-class LetterAIMovementScript final : public engine::Component {
-    ENGINE_COMPONENT(LetterAIMovementScript)
-public:
-    bool Active = false;
-    void Fields(engine::FieldVisitor& f) override { f("Active", Active); }
-};
-
+// The level's counters, found by the game state under this type name.
 class ScoreAdder final : public engine::Component {
     ENGINE_COMPONENT(ScoreAdder)
 public:
@@ -58,20 +39,16 @@ public:
     }
 };
 
-// A fireworks rocket as the level relies on it: its removal starts a rain of 2 s of balloons.
-class RainRocket final : public engine::Component {
-    ENGINE_COMPONENT(RainRocket)
-public:
-    void OnDestroy() override { engine::Bus().Post(this, "StartBallonRain", engine::Value(int32_t{2})); }
-};
-
 // Listens to the messages the level sends out of its scene.
 class MessageLog final : public engine::Component {
     ENGINE_COMPONENT(MessageLog)
 public:
     void Start() override;
     void Back() { Calls().push_back("Back"); }
-    void SetGUIfreeToClick(const engine::Notification& n) { Calls().push_back("SetGUIfreeToClick " + n.data.ToString()); }
+    void SetGUIfreeToClick(const engine::Notification& n) {
+        const auto flag = n.data.asBool();
+        Calls().push_back(std::string("SetGUIfreeToClick ") + (!flag ? "?" : *flag ? "true" : "false"));
+    }
     static void Operations(engine::OperationTable<MessageLog>& ops) {
         ops("Back", &MessageLog::Back);
         ops("SetGUIfreeToClick", &MessageLog::SetGUIfreeToClick);
@@ -135,8 +112,10 @@ protected:
     void Post(const std::string& name, engine::Value data = {}) { world.bus().Post(nullptr, name, std::move(data)); }
     void Frames(int n);
     void RunFor(double seconds);  // whole frames of 1/60 s
+    // Frames until `done` holds; the seconds that took, or -1 after `limit` seconds.
+    double RunUntil(const std::function<bool()>& done, double limit);
 
-    // The answer balloons still there, in the level's order (the right one first).
+    // The answer balloons not yet removed, in the level's order (the right one first).
     std::vector<engine::GameObject*> Answers();
     std::string Label(engine::GameObject* balloon) const;
     // What a pressed balloon does: it reports its answer and goes away.
@@ -144,6 +123,8 @@ protected:
     void AnswerWrong();
     // Poses a task and answers it right at once.
     void SolveOne();
+    // Explosions the effects service has made so far (each stays 3.3 s).
+    int Explosions() const;
     // Where the climbing bird sits: the name of its parent.
     std::string BirdPlace(int bird) const;
 

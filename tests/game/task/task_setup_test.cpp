@@ -5,6 +5,8 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/services/services.h"
+#include "game/balloons/baloon_script.h"
+#include "game/input/letter_ai_movement_script.h"
 #include "game/task/birdy_script.h"
 #include "game/util/global_methodes.h"
 
@@ -131,9 +133,9 @@ TEST_F(TaskLevelTest, ANewTaskWritesTheSumAndLaysOutThreeBalloons) {
     std::set<std::string> numbers, places;
     for (size_t i = 0; i < 3; ++i) {
         engine::GameObject* b = balloons[i];
-        auto* script = b->GetComponent<BaloonScript>();
+        auto* script = b->GetComponent<game::BaloonScript>();
         EXPECT_EQ(script->rightAnswer, i == 0);
-        EXPECT_TRUE(b->GetComponent<LetterAIMovementScript>()->Active);
+        EXPECT_TRUE(b->GetComponent<game::LetterAIMovementScript>()->Active);
         const enumColorNames c = script->enumColorRightAnswer;
         EXPECT_TRUE(c == enumColorNames::blue || c == enumColorNames::red || c == enumColorNames::yellow);
         EXPECT_EQ(b->GetComponent<engine::SpriteRenderer>()->color, game::GlobalMethodes::GetColorFromEnumColorName(c));
@@ -177,8 +179,7 @@ TEST_F(TaskLevelTest, ANewTaskRemovesTheLastTasksBalloonsWithoutAnExplosion) {
     Frames(1);
     for (auto& b : old) EXPECT_FALSE(b);
     EXPECT_EQ(Answers().size(), 3u);
-    EXPECT_EQ(CountCalls("explode"), 0);
-    for (const std::string& c : Calls()) EXPECT_EQ(c.rfind("explode", 0), std::string::npos) << c;
+    EXPECT_EQ(Explosions(), 0);
 }
 
 // Hundreds of tasks posed through the level, with birds sent home in between so that every
