@@ -10,10 +10,12 @@ namespace {
 float Blend(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
 }  // namespace
 
-void TimerSunScript::Start() { TakeEnds(); }
+// The ends are read once: on the first frame, or at a call that comes before it (the level may
+// drive the sun in the frame it appears), before the sun has moved.
+void TimerSunScript::Start() {
+    if (!endsTaken_) TakeEnds();
+}
 
-// The ends are read once; a call before the first frame (the level may drive the sun in the
-// same frame it appears) reads them then.
 void TimerSunScript::TakeEnds() {
     endsTaken_ = true;
     if (sun) startPos = sun->transform().position();
