@@ -200,6 +200,7 @@ void GameState::Fields(engine::FieldVisitor& f) {
     f("ScoreSub100", ScoreSub100);
     f("Language", Language);
     f("BoomedBaloons", BoomedBaloons);
+    f("ScreenSize", ScreenSize);
     f("gameId", gameId);
     f("testMode", testMode);
     f("placementId", placementId);

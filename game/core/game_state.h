@@ -49,6 +49,8 @@ public:
     int32_t ScoreSub10 = 0, ScoreSub20 = 0, ScoreSub50 = 0, ScoreSub100 = 0;
     std::string Language = "en-US";
     int32_t BoomedBaloons = 0;  // balloons popped in the running bonus stage
+    // The main camera's orthographic size as the last pinch or zoom key left it (never stored).
+    float ScreenSize = 8;
 
     // Advertising settings that nothing reads (the advertising controller has its own).
     std::string gameId = "0000000";
