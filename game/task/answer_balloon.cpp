@@ -1,21 +1,24 @@
 #include "game/task/answer_balloon.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "game/balloons/baloon_script.h"
 #include "game/input/letter_ai_movement_script.h"
 
-#include <string>
-
 namespace game::AnswerBalloon {
 
 namespace {
-BaloonScript* ScriptOf(engine::GameObject& balloon) { return balloon.GetComponentInChildren<BaloonScript>(); }
+BaloonScript* ScriptOf(engine::GameObject& balloon) {
+    return balloon.GetComponentInChildren<BaloonScript>();
+}
 }  // namespace
 
 void WriteNumber(engine::GameObject& balloon, int32_t number) {
-    if (auto* label = balloon.GetComponentInChildren<engine::TextMesh>()) label->text = std::to_string(number);
+    if (auto* label = balloon.GetComponentInChildren<engine::TextMesh>())
+        label->text = std::to_string(number);
 }
 
 void SetColorName(engine::GameObject& balloon, GlobalEnums::enumColorNames color) {

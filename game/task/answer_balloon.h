@@ -3,10 +3,10 @@
 // behaviour (a press, the explosion, the drift) belongs to its components.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "game/core/global_enums.h"
-
-#include <cstdint>
 
 namespace engine {
 class GameObject;

@@ -21,10 +21,17 @@ engine::Animator* BirdyScript::Anim() {
 
 void BirdyScript::Call(int32_t mode) {
     switch (mode) {
-        case 1: Cheer(); break;
-        case 2: WrongAnswer(); break;
-        case 3: InTheHouse(); break;
-        default: break;
+        case 1:
+            Cheer();
+            break;
+        case 2:
+            WrongAnswer();
+            break;
+        case 3:
+            InTheHouse();
+            break;
+        default:
+            break;
     }
 }
 
@@ -45,9 +52,15 @@ void BirdyScript::PlayOneShot(const engine::AssetRef<engine::AudioClip>& clip) {
     if (audioSourceTweet) audioSourceTweet->PlayOneShot(clip);
 }
 
-void BirdyScript::PlayTweet() { PlayOneShot(audioHappy); }
-void BirdyScript::PlaySad() { PlayOneShot(audioSad); }
-void BirdyScript::PlaySong() { PlayOneShot(audioSong); }
+void BirdyScript::PlayTweet() {
+    PlayOneShot(audioHappy);
+}
+void BirdyScript::PlaySad() {
+    PlayOneShot(audioSad);
+}
+void BirdyScript::PlaySong() {
+    PlayOneShot(audioSong);
+}
 
 engine::Routine BirdyScript::WaitingMethodOnMouseCheer(float delay) {
     co_await engine::Wait(delay);

@@ -1,6 +1,6 @@
 #include "game/task/level_services.h"
 
-#include "engine/render/camera.h"
+#include "engine/services/camera_fit.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/add_controller.h"
 #include "game/effects/special_effects_helper.h"
@@ -15,12 +15,8 @@ std::unique_ptr<LevelServices>& Installed() {
 }
 
 // The managers are made by the boot scene; a level started on its own plays without them.
-SoundManager* Sounds() { return SoundManager::Instance.get(); }
-
-// The view of the main camera, or the reference view around the origin without one.
-engine::Rect View() {
-    if (engine::Camera* camera = engine::Camera::main()) return camera->worldRect();
-    return {-LevelServices::kReferenceWidth / 2, -8, LevelServices::kReferenceWidth, 16};
+SoundManager* Sounds() {
+    return SoundManager::Instance.get();
 }
 
 }  // namespace
@@ -31,7 +27,9 @@ LevelServices& LevelServices::Current() {
     return *installed;
 }
 
-void LevelServices::Install(std::unique_ptr<LevelServices> services) { Installed() = std::move(services); }
+void LevelServices::Install(std::unique_ptr<LevelServices> services) {
+    Installed() = std::move(services);
+}
 
 void LevelServices::PlaySoundWarning() {
     if (SoundManager* s = Sounds()) s->PlaySoundWarning();
@@ -60,33 +58,31 @@ void LevelServices::PlayParot() {
 }
 
 void LevelServices::SandStormEffect(engine::Vec3 position) {
-    if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get()) effects->SandStormEffect(position);
+    if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get())
+        effects->SandStormEffect(position);
 }
 
 void LevelServices::HideBanner() {
     if (AddController::Instance) AddController::Instance->HideBanner();
 }
 
-float LevelServices::WorldWidth() { return View().width; }
-
+float LevelServices::WorldWidth() {
+    return engine::CameraFit::WorldWidth();
+}
 engine::Vec3 LevelServices::BottomLeft() {
-    const engine::Rect v = View();
-    return {v.x, v.y, 0};
+    return engine::CameraFit::WorldPoint(engine::CameraFit::Anchor::BottomLeft);
 }
-
 engine::Vec3 LevelServices::BottomCenter() {
-    const engine::Rect v = View();
-    return {v.x + v.width / 2, v.y, 0};
+    return engine::CameraFit::WorldPoint(engine::CameraFit::Anchor::Bottom);
 }
-
 engine::Vec3 LevelServices::BottomRight() {
-    const engine::Rect v = View();
-    return {v.x + v.width, v.y, 0};
+    return engine::CameraFit::WorldPoint(engine::CameraFit::Anchor::BottomRight);
 }
-
 engine::Vec3 LevelServices::ChangedScale() {
-    const float s = View().width / kReferenceWidth;
-    return {s, s, 1};
+    return engine::CameraFit::ChangedScale();
+}
+float LevelServices::GrowUpFactor() {
+    return engine::CameraFit::GrowUpFactor();
 }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 // place (Install), as the engine does with its platform services.
 #pragma once
 
-#include "engine/core/math.h"
-
 #include <memory>
+
+#include "engine/core/math.h"
 
 namespace game {
 
@@ -29,22 +29,19 @@ public:
     virtual void SandStormEffect(engine::Vec3 position);
     virtual void HideBanner();
 
-    // ---- the screen, in world units (from the main camera) ----
+    // ---- the screen, in world units (the engine's camera fit) ----
     virtual float WorldWidth();
     virtual engine::Vec3 BottomLeft();
     virtual engine::Vec3 BottomCenter();
     virtual engine::Vec3 BottomRight();
-    // How much larger than the reference view (9 x 16 units) the visible area is; objects made
-    // at run time are scaled by its x.
+    // How the visible area compares with the 9:16 view the art is laid out for; objects made at
+    // run time are scaled by its x and by the grow-up factor.
     virtual engine::Vec3 ChangedScale();
-    virtual float GrowUpFactor() { return 1.0f; }
+    virtual float GrowUpFactor();
 
     static LevelServices& Current();
     // Puts `services` in place (nullptr: back to the real managers).
     static void Install(std::unique_ptr<LevelServices> services);
-
-    // The width of the view the level's art is laid out for.
-    static constexpr float kReferenceWidth = 9.0f;
 };
 
 }  // namespace game

@@ -14,7 +14,9 @@ void MainHUDGui::Update() {
     timerCount -= engine::Time::deltaTime();
 }
 
-float MainHUDGui::GetTimerPercent() const { return maxTimer == 0 ? 0.0f : timerCount / maxTimer; }
+float MainHUDGui::GetTimerPercent() const {
+    return maxTimer == 0 ? 0.0f : timerCount / maxTimer;
+}
 
 void MainHUDGui::Fields(engine::FieldVisitor& f) {
     f("isValid", isValid);

@@ -1,13 +1,13 @@
 // A heads-up-display state holder: a countdown, a points value and a screen-corner anchor.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
 #include "game/task/location.h"
 #include "game/task/texture_gui.h"
-
-#include <string>
 
 namespace game {
 

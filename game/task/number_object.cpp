@@ -28,18 +28,24 @@ bool NumberObject::PlayNormal(std::optional<float> delay) {
     }
     audioSource->SetVolume(kNormalVolume);
     audioSource->clip = AudioClipNormalSound;
-    if (delay) audioSource->PlayDelayed(*delay);
-    else audioSource->Play();
+    if (delay)
+        audioSource->PlayDelayed(*delay);
+    else
+        audioSource->Play();
     return true;
 }
 
-void NumberObject::PlayLetterSound(const engine::Notification&) { PlayNormal(std::nullopt); }
+void NumberObject::PlayLetterSound(const engine::Notification&) {
+    PlayNormal(std::nullopt);
+}
 
 void NumberObject::PlayLetterSoundNormal(const engine::Notification& info) {
     if (const auto delay = info.data.asFloat()) PlayNormal(*delay);
 }
 
-void NumberObject::PlayLetterSoundNormalF(float delay) { PlayNormal(delay); }
+void NumberObject::PlayLetterSoundNormalF(float delay) {
+    PlayNormal(delay);
+}
 
 void NumberObject::PlayLetterSoundScarry() {
     if (!audioSource || audioSource->isPlaying()) return;

@@ -2,14 +2,14 @@
 // or after a delay carried as a float) and its scary clip when its source is free.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/data/assets.h"
 #include "engine/messages/notification.h"
-
-#include <optional>
-#include <string>
 
 namespace game {
 

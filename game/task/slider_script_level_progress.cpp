@@ -5,7 +5,9 @@
 
 namespace game {
 
-void SliderScriptLevelProgress::Awake() { slider = GetComponent<engine::Slider>(); }
+void SliderScriptLevelProgress::Awake() {
+    slider = GetComponent<engine::Slider>();
+}
 
 void SliderScriptLevelProgress::Start() {
     if (slider) slider->SetValue(0);

@@ -1,5 +1,7 @@
 #include "game/task/task_manager_add_birds.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -8,8 +10,6 @@
 #include "engine/messages/notification_bus.h"
 #include "engine/services/services.h"
 #include "game/core/game_state.h"
-
-#include <cmath>
 
 namespace game {
 
@@ -37,12 +37,14 @@ void TaskManagerAddBirds::Start() {
     birdHolder = birdListHolder.empty() ? nullptr : birdListHolder[0];
     branchList.clear();
     if (cactus) {
-        for (engine::Transform* branch : GetBranches(&cactus->transform(), kBranchTag)) branchList.push_back(branch);
+        for (engine::Transform* branch : GetBranches(&cactus->transform(), kBranchTag))
+            branchList.push_back(branch);
     }
     parrotPositionBranch = -1;
 
     GameState* state = GameState::Instance.get();
-    if (!state) engine::Log::Error("TaskManagerAddBirds: there is no GameState; the level has no value ranges");
+    if (!state)
+        engine::Log::Error("TaskManagerAddBirds: there is no GameState; the level has no value ranges");
     if (state && state->playMusic && audioSourceMusic) audioSourceMusic->Play();
     timerSunScript = sunTimer ? sunTimer->GetComponent<TimerSunScript>() : nullptr;
     ReadDifficulty();
@@ -120,8 +122,10 @@ void TaskManagerAddBirds::SetMaxMinLimits() {
 
 void TaskManagerAddBirds::Update() {
     const float dt = engine::Time::deltaTime();
-    if (taskStatus == kTaskRunning) UpdateTask(dt);
-    else if (taskStatus == kBalloonRain) UpdateRain(dt);
+    if (taskStatus == kTaskRunning)
+        UpdateTask(dt);
+    else if (taskStatus == kBalloonRain)
+        UpdateRain(dt);
 }
 
 void TaskManagerAddBirds::CountDown(float dt) {

@@ -8,6 +8,9 @@
 // (_answers.cpp), and fireworks, rain and the level's end (_rain.cpp).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -20,9 +23,6 @@
 #include "game/core/global_structures.h"
 #include "game/task/task_numbers.h"
 #include "game/task/timer_sun_script.h"
-
-#include <string>
-#include <vector>
 
 namespace game {
 
@@ -91,7 +91,8 @@ public:
 
     // ---- set-up and tasks ----
     float LevelProgress() const { return TaskNumbers::LevelProgress(birdsinHouse); }
-    static std::vector<engine::Transform*> GetBranches(engine::Transform* current, const std::string& branchTag);
+    static std::vector<engine::Transform*> GetBranches(engine::Transform* current,
+                                                       const std::string& branchTag);
     void SetMaxMinLimits();
     void NewTask();
     void NewTaskDemand();
@@ -145,7 +146,8 @@ private:
     void UpdateRain(float dt);
     void MoveSunTo(float elapsed, float total);
     void PlaceAnswers();
-    void WriteAnswer(engine::GameObject* answer, int32_t number, GlobalEnums::enumColorNames color, bool right);
+    void WriteAnswer(engine::GameObject* answer, int32_t number, GlobalEnums::enumColorNames color,
+                     bool right);
     void DestroyWrongBalloons(bool keepRight);
     engine::Transform* Branch(int32_t index) const;
     void PutBirdOn(engine::Transform* place);

@@ -1,4 +1,7 @@
 // Between posing a task and the next one: the verdicts, the penalties and the bird's climb.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/messages/notification_bus.h"
 #include "engine/tween/sequence.h"
@@ -10,9 +13,6 @@
 #include "game/task/task_manager_add_birds.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
-
-#include <algorithm>
-#include <string>
 
 namespace game {
 
@@ -90,8 +90,8 @@ void TaskManagerAddBirds::EnableBaloonPress() {
 
 void TaskManagerAddBirds::SetAnswerTrue() {
     const TaskNumbers::Shown shown = ShownNumbers();
-    const std::string equation = std::to_string(shown.first) + (Add ? "+" : "-") + std::to_string(shown.second) +
-                                 "=" + std::to_string(shown.result);
+    const std::string equation = std::to_string(shown.first) + (Add ? "+" : "-") +
+                                 std::to_string(shown.second) + "=" + std::to_string(shown.result);
     const float back = timeShowResult - 0.5f;
     engine::Sequence& seq = TaskText::NewSequence(*this);
     TaskText::TypeAt(seq, text.get(), 0, equation);
@@ -163,7 +163,9 @@ void TaskManagerAddBirds::PutBirdOn(engine::Transform* place) {
 
 void TaskManagerAddBirds::GlideBird() {
     if (!birdHolder) return;
-    engine::Tweens().LocalMove(birdHolder->transform(), {0, 0, 0}, kGlideSeconds).WithEase(engine::Ease::InOutSine);
+    engine::Tweens()
+        .LocalMove(birdHolder->transform(), {0, 0, 0}, kGlideSeconds)
+        .WithEase(engine::Ease::InOutSine);
 }
 
 void TaskManagerAddBirds::MoveParrotToNextStaypoint() {
@@ -211,8 +213,10 @@ void TaskManagerAddBirds::MoveParrotToPreviousStaypoint() {
 }
 
 void TaskManagerAddBirds::MoveParrot(bool forward) {
-    if (forward) MoveParrotToNextStaypoint();
-    else MoveParrotToPreviousStaypoint();
+    if (forward)
+        MoveParrotToNextStaypoint();
+    else
+        MoveParrotToPreviousStaypoint();
 }
 
 // ---- delayed follow-ups ---------------------------------------------------------------------

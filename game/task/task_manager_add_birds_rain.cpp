@@ -1,5 +1,8 @@
 // After a bird goes home: the fireworks, the balloon rain, and after the last bird the level's
 // score, the best score of the range and the way back to the level menu.
+#include <algorithm>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,9 +19,6 @@
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
-#include <algorithm>
-#include <string>
-
 namespace game {
 
 namespace {
@@ -29,7 +29,7 @@ using GlobalMethodes::GetColorFromEnumColorName;
 constexpr float kFinalClipOverlap = 0.15f;  // the final rockets rise just before the clip ends
 constexpr float kRainEdgeMargin = 1.6f;     // rain balloons keep this far from the screen's sides
 constexpr float kShortTint = 0.1f;
-constexpr float kResultTextAt = 0.1f;       // the result's colour follows its text this late
+constexpr float kResultTextAt = 0.1f;  // the result's colour follows its text this late
 constexpr float kSweepSeconds = 1.2f;
 
 engine::Vec3 RocketPlace(LevelServices& services, int32_t i) {
@@ -132,7 +132,8 @@ void TaskManagerAddBirds::InstantiateNewEmptyBaloon() {
     const float offset = engine::Random::Range(-half, half);
     const engine::Vec3 spawn = SpawnPoint ? SpawnPoint->transform().position() : engine::Vec3{};
     engine::Transform* holder = BaloonRainHolder ? &BaloonRainHolder->transform() : nullptr;
-    engine::GameObject* balloon = engine::Instantiate(EmptyBaloonHolder, spawn + engine::Vec3{offset, 0, 0}, 0, holder);
+    engine::GameObject* balloon =
+        engine::Instantiate(EmptyBaloonHolder, spawn + engine::Vec3{offset, 0, 0}, 0, holder);
     if (balloon) engine::Destroy(balloon, kRainBalloonLifetime);
     ++BalloonsToBoom;
 }
@@ -217,7 +218,8 @@ void TaskManagerAddBirds::TimeIsUpForBaloonRain() {
 void TaskManagerAddBirds::RemoveLeftBaloons() {
     if (!BaloonRainHolder) return;
     const float away = -3 - LevelServices::Current().WorldWidth();
-    engine::Tweens().MoveAxis(BaloonRainHolder->transform(), engine::Axis::X, away, kSweepSeconds)
+    engine::Tweens()
+        .MoveAxis(BaloonRainHolder->transform(), engine::Axis::X, away, kSweepSeconds)
         .WithEase(engine::Ease::InCirc);
 }
 

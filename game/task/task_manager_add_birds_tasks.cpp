@@ -1,4 +1,6 @@
 // Posing a task: the sum, its text, and the three answer balloons.
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -8,8 +10,6 @@
 #include "game/task/task_manager_add_birds.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
-
-#include <string>
 
 namespace game {
 
@@ -105,6 +105,8 @@ engine::GameObject* TaskManagerAddBirds::instantiateNewNumber() {
     return engine::Instantiate(NumberHolder, kOffScreen, 0);
 }
 
-GlobalEnums::enumColorNames TaskManagerAddBirds::GenerateRandomColor() { return TaskNumbers::DrawAnswerColor(); }
+GlobalEnums::enumColorNames TaskManagerAddBirds::GenerateRandomColor() {
+    return TaskNumbers::DrawAnswerColor();
+}
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #include "game/task/task_numbers.h"
 
+#include <algorithm>
+
 #include "engine/core/mathf.h"
 #include "engine/core/random.h"
-
-#include <algorithm>
 
 namespace game::TaskNumbers {
 
@@ -71,8 +71,12 @@ Places DrawPlaces(size_t waypointCount) {
     return p;
 }
 
-int32_t FirstSpread(float progress) { return engine::Mathf::RoundToInt(Lerp(2.0f, 6.0f, progress)); }
-int32_t SecondSpread(float progress) { return engine::Mathf::RoundToInt(Lerp(3.0f, 6.0f, progress)); }
+int32_t FirstSpread(float progress) {
+    return engine::Mathf::RoundToInt(Lerp(2.0f, 6.0f, progress));
+}
+int32_t SecondSpread(float progress) {
+    return engine::Mathf::RoundToInt(Lerp(3.0f, 6.0f, progress));
+}
 
 namespace {
 // One draw from result - spread .. result + spread - 1 (one wider below than above), clamped.
@@ -108,7 +112,8 @@ int32_t FirstDigitTimesTen(int32_t n) {
 
 GlobalEnums::enumColorNames DrawAnswerColor() {
     using GlobalEnums::enumColorNames;
-    static constexpr enumColorNames kColors[] = {enumColorNames::blue, enumColorNames::red, enumColorNames::yellow};
+    static constexpr enumColorNames kColors[] = {enumColorNames::blue, enumColorNames::red,
+                                                 enumColorNames::yellow};
     return kColors[engine::Random::Range(0, 3)];
 }
 

@@ -4,12 +4,12 @@
 // over thousands of seeded draws without a scene.
 #pragma once
 
-#include "game/core/global_enums.h"
-#include "game/core/global_structures.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "game/core/global_enums.h"
+#include "game/core/global_structures.h"
 
 namespace game::TaskNumbers {
 

@@ -1,9 +1,9 @@
 #include "game/task/task_text.h"
 
+#include <algorithm>
+
 #include "engine/tween/tween_system.h"
 #include "engine/ui/text.h"
-
-#include <algorithm>
 
 namespace game::TaskText {
 
@@ -29,11 +29,15 @@ engine::ValueTween<engine::Color>& Tinting(engine::Text* text, engine::Color col
         color, duration);
 }
 
-float Clamped(float at) { return std::max(at, 0.0f); }
+float Clamped(float at) {
+    return std::max(at, 0.0f);
+}
 
 }  // namespace
 
-engine::Sequence& NewSequence(engine::Component& owner) { return engine::Tweens().NewSequence(&owner); }
+engine::Sequence& NewSequence(engine::Component& owner) {
+    return engine::Tweens().NewSequence(&owner);
+}
 
 void TypeAt(engine::Sequence& sequence, engine::Text* text, float at, std::string value, engine::Ease ease) {
     if (!text) return;

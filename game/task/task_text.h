@@ -3,11 +3,11 @@
 // (so a text removed with its scene stops being touched, while the callbacks still run).
 #pragma once
 
-#include "engine/core/math.h"
-#include "engine/tween/ease.h"
-
 #include <functional>
 #include <string>
+
+#include "engine/core/math.h"
+#include "engine/tween/ease.h"
 
 namespace engine {
 class Component;

@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 // Exact at both ends, so that the sun stands on the horizon point when the time is up.
-float Blend(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
+float Blend(float a, float b, float t) {
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
 }  // namespace
 
 // The ends are read once: on the first frame, or at a call that comes before it (the level may
@@ -29,7 +31,8 @@ void TimerSunScript::MoveSun(float timerPosition) {
     if (!endsTaken_) TakeEnds();
     if (!sun) return;
     const float t = engine::Mathf::Clamp01(timerPosition);
-    sun->transform().SetPosition({Blend(startPos.x, endPos.x, t), Blend(startPos.y, endPos.y, t), startPos.z});
+    sun->transform().SetPosition(
+        {Blend(startPos.x, endPos.x, t), Blend(startPos.y, endPos.y, t), startPos.z});
 }
 
 void TimerSunScript::Fields(engine::FieldVisitor& f) {

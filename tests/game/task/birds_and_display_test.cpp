@@ -1,6 +1,4 @@
 // The bird, the sun timer and the level display components.
-#include "task_level_fixture.h"
-
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/instantiate.h"
@@ -12,6 +10,7 @@
 #include "game/task/number_object.h"
 #include "game/task/slider_script_level_progress.h"
 #include "game/task/timer_sun_script.h"
+#include "task_level_fixture.h"
 
 using namespace task_testing;
 using game::GlobalEnums::Point;
@@ -40,7 +39,7 @@ protected:
 };
 
 TEST_F(DisplayTest, ABirdsCallBecomesItsAnimation) {
-    const std::pair<int32_t, const char*> rows[] = {{1, "Jump"}, {2, "Sad"}, {3, "House"},
+    const std::pair<int32_t, const char*> rows[] = {{1, "Jump"}, {2, "Sad"},  {3, "House"},
                                                     {0, "Idle"}, {4, "Idle"}, {-1, "Idle"}};
     for (auto [mode, state] : rows) {
         engine::GameObject* bird = MakeBird();
@@ -111,8 +110,8 @@ TEST_F(DisplayTest, TheSunMovesOnAStraightLineKeepingItsDepth) {
     Frames(1);
     EXPECT_EQ(timer->startPos, (engine::Vec3{-3, 6, 2}));
     EXPECT_EQ(timer->endPos, (engine::Vec3{-1, -2, 0}));
-    const std::pair<float, engine::Vec3> rows[] = {{0, {-3, 6, 2}},   {1, {-1, -2, 2}},    {0.25f, {-2.5f, 4, 2}},
-                                                   {-0.5f, {-3, 6, 2}}, {1.7f, {-1, -2, 2}}};
+    const std::pair<float, engine::Vec3> rows[] = {
+        {0, {-3, 6, 2}}, {1, {-1, -2, 2}}, {0.25f, {-2.5f, 4, 2}}, {-0.5f, {-3, 6, 2}}, {1.7f, {-1, -2, 2}}};
     for (auto [t, expected] : rows) {
         timer->MoveSun(t);
         EXPECT_EQ(sunObject->transform().position(), expected) << t;
@@ -189,7 +188,7 @@ TEST_F(NumberObjectTest, TheScaryClipWaitsForAQuietSource) {
     ASSERT_TRUE(source->isPlaying());
     number->PlayLetterSoundScarry();
     EXPECT_EQ(source->clip.path(), "audio/tone.wav");  // still the normal clip
-    RunFor(0.6);  // the half-second clip is over
+    RunFor(0.6);                                       // the half-second clip is over
     ASSERT_FALSE(source->isPlaying());
     number->AudioClipScarrySound.SetPath("audio/tone.wav");
     source->SetVolume(0.3f);
@@ -211,12 +210,9 @@ TEST_F(NumberObjectTest, WithoutASourceItSaysSo) {
 
 TEST(LocationTest, AnchorsOnTheScreenFromTheTopLeft) {
     engine::Screen::SetSize(1080, 1920);
-    const std::pair<Point, engine::Vec2> rows[] = {{Point::TopLeft, {0, 0}},
-                                                   {Point::TopRight, {1080, 0}},
-                                                   {Point::BottomLeft, {0, 1920}},
-                                                   {Point::BottomRight, {1080, 1920}},
-                                                   {Point::Center, {540, 960}},
-                                                   {static_cast<Point>(9), {7, 7}}};
+    const std::pair<Point, engine::Vec2> rows[] = {
+        {Point::TopLeft, {0, 0}},           {Point::TopRight, {1080, 0}}, {Point::BottomLeft, {0, 1920}},
+        {Point::BottomRight, {1080, 1920}}, {Point::Center, {540, 960}},  {static_cast<Point>(9), {7, 7}}};
     for (auto [point, expected] : rows) {
         game::Location location;
         location.pointLocation = point;

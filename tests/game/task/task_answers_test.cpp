@@ -1,22 +1,23 @@
 // Answers, the task timer and the bird's climb.
-#include "task_level_fixture.h"
+#include <functional>
 
 #include "engine/animation/animator.h"
 #include "game/balloons/baloon_script.h"
 #include "game/task/birdy_script.h"
 #include "game/util/global_methodes.h"
-
-#include <functional>
+#include "task_level_fixture.h"
 
 using namespace task_testing;
-using game::GlobalEnums::ScreenType;
 using game::GlobalEnums::enumColorNames;
+using game::GlobalEnums::ScreenType;
 using game::GlobalMethodes::GetColorFromEnumColorName;
 using Level = game::TaskManagerAddBirds;
 
 namespace {
 
-engine::Animator* AnimatorOf(engine::GameObject* bird) { return bird->GetComponent<engine::Animator>(); }
+engine::Animator* AnimatorOf(engine::GameObject* bird) {
+    return bird->GetComponent<engine::Animator>();
+}
 
 }  // namespace
 
@@ -63,8 +64,8 @@ struct TableRow {
     int32_t status;
     int32_t missed;
     int32_t points;
-    int32_t branch;         // where the bird ends up
-    double nextTaskAfter;   // seconds after the last event; -1: the task stays open
+    int32_t branch;        // where the bird ends up
+    double nextTaskAfter;  // seconds after the last event; -1: the task stays open
 };
 
 class TaskStateTableTest : public AnswersTest, public ::testing::WithParamInterface<TableRow> {};
@@ -182,8 +183,8 @@ struct VerdictRow {
     const char* events;
     std::string Level::*text;  // the localized text shown, or nullptr for the equation
     enumColorNames color;
-    double backAt;        // seconds after the event when the text turns back
-    bool backToTask;      // the task text returns (rather than the empty text)
+    double backAt;    // seconds after the event when the text turns back
+    bool backToTask;  // the task text returns (rather than the empty text)
 };
 
 class VerdictTest : public AnswersTest, public ::testing::WithParamInterface<VerdictRow> {};
@@ -218,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, VerdictTest,
     ::testing::Values(VerdictRow{"right", "R", nullptr, enumColorNames::green, 2.3, false},
                       VerdictRow{"wrong", "W", &Level::wrongAnswerText, enumColorNames::red, 1.5, true},
-                      VerdictRow{"thirdWrong", "WWX", &Level::wrongAnswerText, enumColorNames::red, 1.8, false},
+                      VerdictRow{"thirdWrong", "WWX", &Level::wrongAnswerText, enumColorNames::red, 1.8,
+                                 false},
                       VerdictRow{"timeout", "T", &Level::hurryUpText, enumColorNames::yellow, 1.8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,8 @@
 #include "task_level_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
 #include "engine/core/component_type.h"
@@ -17,9 +20,6 @@
 #include "game/input/letter_ai_movement_script.h"
 #include "game/task/register_task.h"
 #include "support/recorder.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace game {
 void RegisterAll();
@@ -72,7 +72,9 @@ void RegisterTestTypes() {
     engine::ComponentRegistry::Register<MessageLog>();
 }
 
-std::string FixtureAssets() { return std::string(SKYSUMS_SOURCE_DIR) + "/tests/game/task/fixtures/assets"; }
+std::string FixtureAssets() {
+    return std::string(SKYSUMS_SOURCE_DIR) + "/tests/game/task/fixtures/assets";
+}
 
 // ---- the fixture ----------------------------------------------------------------------------
 
@@ -173,8 +175,12 @@ void TaskLevelTest::BuildDisplay() {
     extraPanel = world.CreateObject("ExtraPanel")->AddComponent<ScoreAdder>();
 }
 
-void TaskLevelTest::Frames(int n) { testing_support::RunFrames(world, n); }
-void TaskLevelTest::RunFor(double seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
+void TaskLevelTest::Frames(int n) {
+    testing_support::RunFrames(world, n);
+}
+void TaskLevelTest::RunFor(double seconds) {
+    Frames(static_cast<int>(std::lround(seconds * 60)));
+}
 
 double TaskLevelTest::RunUntil(const std::function<bool()>& done, double limit) {
     for (int frame = 1; frame <= limit * 60; ++frame) {

@@ -5,6 +5,12 @@
 // asks of them.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
@@ -13,12 +19,6 @@
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace task_testing {
 
@@ -109,7 +109,9 @@ protected:
     RecordingServices& services() { return *services_; }
     engine::Text& taskText() { return *text_; }
 
-    void Post(const std::string& name, engine::Value data = {}) { world.bus().Post(nullptr, name, std::move(data)); }
+    void Post(const std::string& name, engine::Value data = {}) {
+        world.bus().Post(nullptr, name, std::move(data));
+    }
     void Frames(int n);
     void RunFor(double seconds);  // whole frames of 1/60 s
     // Frames until `done` holds; the seconds that took, or -1 after `limit` seconds.

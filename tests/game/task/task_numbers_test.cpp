@@ -1,6 +1,4 @@
 // The draws of a task, over thousands of seeded levels for every range and both operations.
-#include "engine/core/random.h"
-#include "game/core/global_structures.h"
 #include "game/task/task_numbers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +6,9 @@
 #include <map>
 #include <set>
 #include <string>
+
+#include "engine/core/random.h"
+#include "game/core/global_structures.h"
 
 using game::GlobalEnums::enumColorNames;
 using game::GlobalStructures::MaxMinTaskValues;
@@ -30,8 +31,8 @@ struct Seen {
     std::map<enumColorNames, int> colors;
 };
 
-void CheckOneTask(bool add, Limits limits, float progress, int32_t previousX, int32_t x, int32_t y, Seen& seen,
-                  const std::string& where) {
+void CheckOneTask(bool add, Limits limits, float progress, int32_t previousX, int32_t x, int32_t y,
+                  Seen& seen, const std::string& where) {
     SCOPED_TRACE(where);
     ASSERT_NE(x, previousX);
     ASSERT_GE(x, 0);
@@ -66,7 +67,9 @@ void CheckOneTask(bool add, Limits limits, float progress, int32_t previousX, in
     EXPECT_GE(w2, 0);
     // Only the times-ten balloon of a task with 0 may lie above maxZ + 6.
     const bool offered = shown.second == 0 && w2 == FirstDigitTimesTen(shown.first);
-    if (!offered) EXPECT_LE(w2, limits.maxZ + 6);
+    if (!offered) {
+        EXPECT_LE(w2, limits.maxZ + 6);
+    }
     // Away from both clamps the offsets show the draw's own width.
     if (shown.result - 6 > 0 && shown.result + 6 < limits.maxZ) {
         seen.firstOffsets.insert(w1 - shown.result);
@@ -87,11 +90,12 @@ TEST(TaskNumbersTest, ProgressAndLimitsFollowTheBirdsAtHome) {
         int32_t birds, minZ, maxZ;
     };
     const Case cases[] = {
-        {{10, 5, 6, 0}, 0, 0, 5},     {{10, 5, 6, 0}, 1, 3, 8},       {{10, 5, 6, 0}, 2, 6, 10},
-        {{10, 5, 6, 0}, 3, 6, 10},    {{20, 14, 15, 8}, 0, 8, 14},    {{20, 14, 15, 8}, 2, 15, 20},
+        {{10, 5, 6, 0}, 0, 0, 5},       {{10, 5, 6, 0}, 1, 3, 8},
+        {{10, 5, 6, 0}, 2, 6, 10},      {{10, 5, 6, 0}, 3, 6, 10},
+        {{20, 14, 15, 8}, 0, 8, 14},    {{20, 14, 15, 8}, 2, 15, 20},
         {{50, 32, 38, 17}, 1, 27, 41},  // 27.5 rounds down, 41 exactly
         {{100, 70, 65, 35}, 1, 50, 85}, {{100, 70, 65, 35}, 2, 65, 100},
-        {{9, 4, 5, 1}, 1, 3, 7},        // 6.5 rounds up, 3 exactly
+        {{9, 4, 5, 1}, 1, 3, 7},  // 6.5 rounds up, 3 exactly
     };
     for (const Case& c : cases) {
         const Limits limits = LimitsFor(c.values, LevelProgress(c.birds));
@@ -110,7 +114,8 @@ TEST(TaskNumbersTest, SpreadsOfTheWrongNumbersRoundHalvesToEven) {
 }
 
 TEST(TaskNumbersTest, FirstDigitTimesTen) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {7, 70}, {9, 90}, {15, 10}, {50, 50}, {99, 90}, {100, 10}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},   {7, 70},  {9, 90},  {15, 10},
+                                                 {50, 50}, {99, 90}, {100, 10}};
     for (auto [n, expected] : cases) EXPECT_EQ(FirstDigitTimesTen(n), expected) << n;
 }
 
@@ -121,8 +126,13 @@ TEST(TaskNumbersTest, DrawsThatCannotSucceedAreNamed) {
         const char* mentions;  // nullptr: a task can be drawn
     };
     const Case cases[] = {
-        {{0, 5}, 4, nullptr}, {{0, 2}, 4, nullptr},     {{0, 1}, 8, "maxZ is 1"}, {{0, 0}, 8, "maxZ is 0"},
-        {{5, 5}, 8, "minZ"},  {{7, 5}, 8, "minZ is 7"}, {{0, 5}, 3, "waypointsTransformList has 3"},
+        {{0, 5}, 4, nullptr},
+        {{0, 2}, 4, nullptr},
+        {{0, 1}, 8, "maxZ is 1"},
+        {{0, 0}, 8, "maxZ is 0"},
+        {{5, 5}, 8, "minZ"},
+        {{7, 5}, 8, "minZ is 7"},
+        {{0, 5}, 3, "waypointsTransformList has 3"},
         {{0, 5}, 0, "waypointsTransformList has 0"},
     };
     for (const Case& c : cases) {
@@ -151,7 +161,9 @@ TEST(TaskNumbersTest, ThousandsOfSeededTasksKeepEveryRule) {
                     int32_t previousX = 0;
                     for (int task = 0; task < 25; ++task) {
                         const int32_t x = DrawX(previousX, limits.maxZ);
-                        if (task == 0) ASSERT_NE(x, 0);
+                        if (task == 0) {
+                            ASSERT_NE(x, 0);
+                        }
                         const int32_t y = DrawY(x, limits);
                         CheckOneTask(add, limits, progress, previousX, x, y, seen[std::min(birds, 2)],
                                      std::string(range.name) + (add ? "+" : "-") + " birds " +
@@ -200,8 +212,10 @@ TEST(TaskNumbersTest, TasksWithZeroOfferTheTimesTenBalloonAboutOneTimeInFour) {
         ASSERT_NE(w2, shown.result);
         ASSERT_NE(w2, w1);
         ++possible;
-        if (w2 == first * 10) ++offered;
-        else ASSERT_LE(w2, 16);
+        if (w2 == first * 10)
+            ++offered;
+        else
+            ASSERT_LE(w2, 16);
     }
     EXPECT_NEAR(static_cast<double>(offered) / possible, 0.25, 0.02);
 }

@@ -1,14 +1,13 @@
 // Fireworks, the balloon rain, the level's score and its end.
-#include "task_level_fixture.h"
+#include <cmath>
 
 #include "engine/core/time.h"
 #include "game/util/global_methodes.h"
-
-#include <cmath>
+#include "task_level_fixture.h"
 
 using namespace task_testing;
-using game::GlobalEnums::ScreenType;
 using game::GlobalEnums::enumColorNames;
+using game::GlobalEnums::ScreenType;
 using game::GlobalMethodes::GetColorFromEnumColorName;
 using Level = game::TaskManagerAddBirds;
 
@@ -35,16 +34,16 @@ TEST(LevelScoreTest, PointsAndBalloonsLessMaxZPerPenaltyNeverBelowZero) {
     struct Row {
         int32_t boomed, points, maxZ, missed, score;
     };
-    const Row rows[] = {{0, 0, 10, 0, 0},   {12, 30, 10, 2, 22}, {20, 0, 10, 2, 0},
-                        {21, 0, 10, 2, 1},  {5, 5, 100, 1, 0},   {0, 0, 100, 40, 0},
-                        {40, 120, 20, 0, 160}};
+    const Row rows[] = {{0, 0, 10, 0, 0},  {12, 30, 10, 2, 22}, {20, 0, 10, 2, 0},    {21, 0, 10, 2, 1},
+                        {5, 5, 100, 1, 0}, {0, 0, 100, 40, 0},  {40, 120, 20, 0, 160}};
     for (const Row& r : rows) {
         Level level;
         level.BoomedBaloonsTotal = r.boomed;
         level.ScoreTotal = r.points;
         level.maxZ = r.maxZ;
         level.missedTasksInLevel = r.missed;
-        EXPECT_EQ(level.LevelScore(), r.score) << r.boomed << " " << r.points << " " << r.maxZ << " " << r.missed;
+        EXPECT_EQ(level.LevelScore(), r.score)
+            << r.boomed << " " << r.points << " " << r.maxZ << " " << r.missed;
     }
 }
 
@@ -195,8 +194,8 @@ TEST_F(RainTest, RocketsStandAtTheBottomCentreLeftAndRight) {
 
 struct BestRow {
     ScreenType screen;
-    int32_t best;        // the stored best before
-    bool beaten;         // the level's score of 25 is a new best
+    int32_t best;  // the stored best before
+    bool beaten;   // the level's score of 25 is a new best
 };
 
 class BestScoreTest : public RainTest, public ::testing::WithParamInterface<BestRow> {};

@@ -1,5 +1,5 @@
 // The level's scene start and the tasks it poses.
-#include "task_level_fixture.h"
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -9,12 +9,11 @@
 #include "game/input/letter_ai_movement_script.h"
 #include "game/task/birdy_script.h"
 #include "game/util/global_methodes.h"
-
-#include <set>
+#include "task_level_fixture.h"
 
 using namespace task_testing;
-using game::GlobalEnums::ScreenType;
 using game::GlobalEnums::enumColorNames;
+using game::GlobalEnums::ScreenType;
 
 namespace {
 
@@ -91,9 +90,11 @@ TEST_P(DifficultyTest, SetsTheTimesOrKeepsTheScenes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DifficultyTest,
-                         ::testing::Values(DifficultyRow{1, 0.14f, 2.8f, 30}, DifficultyRow{2, 0.11f, 2.0f, 10},
-                                           DifficultyRow{3, 0.08f, 1.75f, 5}, DifficultyRow{0, 0.5f, 1.5f, 30},
-                                           DifficultyRow{4, 0.5f, 1.5f, 30}, DifficultyRow{-1, 0.5f, 1.5f, 30}));
+                         ::testing::Values(DifficultyRow{1, 0.14f, 2.8f, 30},
+                                           DifficultyRow{2, 0.11f, 2.0f, 10},
+                                           DifficultyRow{3, 0.08f, 1.75f, 5},
+                                           DifficultyRow{0, 0.5f, 1.5f, 30}, DifficultyRow{4, 0.5f, 1.5f, 30},
+                                           DifficultyRow{-1, 0.5f, 1.5f, 30}));
 
 // Depth first, parent before children; an inactive branch is skipped but its children are not;
 // an untagged object's children still count.
@@ -117,7 +118,8 @@ TEST_F(TaskLevelTest, BranchesAreTheActiveTaggedObjectsInDepthFirstOrder) {
         names.push_back(t->gameObject()->name());
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "UnderOff", "UnderPlain"}));
     root->SetTag("Branch");
-    EXPECT_EQ(game::TaskManagerAddBirds::GetBranches(&root->transform(), "Branch").front(), &root->transform());
+    EXPECT_EQ(game::TaskManagerAddBirds::GetBranches(&root->transform(), "Branch").front(),
+              &root->transform());
     EXPECT_TRUE(game::TaskManagerAddBirds::GetBranches(nullptr, "Branch").empty());
 }
 
@@ -138,7 +140,8 @@ TEST_F(TaskLevelTest, ANewTaskWritesTheSumAndLaysOutThreeBalloons) {
         EXPECT_TRUE(b->GetComponent<game::LetterAIMovementScript>()->Active);
         const enumColorNames c = script->enumColorRightAnswer;
         EXPECT_TRUE(c == enumColorNames::blue || c == enumColorNames::red || c == enumColorNames::yellow);
-        EXPECT_EQ(b->GetComponent<engine::SpriteRenderer>()->color, game::GlobalMethodes::GetColorFromEnumColorName(c));
+        EXPECT_EQ(b->GetComponent<engine::SpriteRenderer>()->color,
+                  game::GlobalMethodes::GetColorFromEnumColorName(c));
         if (i == 0) {
             EXPECT_EQ(Label(b), std::to_string(l.x + l.y));
         }
@@ -147,7 +150,8 @@ TEST_F(TaskLevelTest, ANewTaskWritesTheSumAndLaysOutThreeBalloons) {
         places.insert(std::to_string(p.x) + "," + std::to_string(p.y));
         // On a waypoint, never the last one.
         bool onWaypoint = false;
-        for (size_t w = 0; w + 1 < waypoints.size(); ++w) onWaypoint |= waypoints[w]->transform().position() == p;
+        for (size_t w = 0; w + 1 < waypoints.size(); ++w)
+            onWaypoint |= waypoints[w]->transform().position() == p;
         EXPECT_TRUE(onWaypoint) << p.x << "," << p.y;
     }
     EXPECT_EQ(numbers.size(), 3u);
