@@ -128,7 +128,10 @@ int Runtime::Start() {
     if (code == 0) ReportSeed();
     if (code == 0) code = LoadBoot();
     if (code != 0) {
-        finished_ = true;  // not a normal end: no quit event, no shutdown hooks
+        // Not a normal end: no quit event, but what the installers set up is taken down.
+        finished_ = true;
+        exitCode_ = code;
+        RunShutdownHooks();
         Trace::Close();
     }
     lastFrame_ = paceStart_ = std::chrono::steady_clock::now();
@@ -305,18 +308,23 @@ int Runtime::Finish() {
     if (finished_) return exitCode_;
     finished_ = true;
     Trace::Emit("quit");
-    // Last registered, first run: a module set up later may rely on one set up earlier.
-    for (auto it = shutdownHooks_.rbegin(); it != shutdownHooks_.rend(); ++it) {
+    RunShutdownHooks();
+    world_.reset();  // the objects' OnDestroy still reaches the trace
+    Trace::Close();
+    return exitCode_;
+}
+
+// Last registered, first run: a module set up later may rely on one set up earlier.
+void Runtime::RunShutdownHooks() {
+    std::vector<std::function<void()>> hooks;
+    hooks.swap(shutdownHooks_);
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
         try {
             (*it)();
         } catch (const std::exception& e) {
             Log::Error(std::string("a shutdown step failed: ") + e.what());
         }
     }
-    shutdownHooks_.clear();
-    world_.reset();  // the objects' OnDestroy still reaches the trace
-    Trace::Close();
-    return exitCode_;
 }
 
 }  // namespace engine

@@ -105,6 +105,7 @@ private:
     int RunFrames();
     int RunControl();
     void Pace();
+    void RunShutdownHooks();
 
     Options options_;
     RuntimeSettings settings_;

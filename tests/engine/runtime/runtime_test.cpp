@@ -94,13 +94,16 @@ TEST_F(RuntimeTest, BootIsTheFirstSceneAndFramesAreFixedWhenHeadless) {
 }
 
 TEST_F(RuntimeTest, AFailingInstallerIsFatalAndTheRunDoesNotStart) {
+    Runtime::AddInstaller("window", InstallOrder::kPlatform,
+                          [](Runtime& rt) { rt.AtShutdown([] { Steps().push_back("~window"); }); });
     Runtime::AddInstaller("broken", InstallOrder::kAudio, [](Runtime&) { throw std::runtime_error("no device"); });
     Runtime::AddInstaller("later", InstallOrder::kGame, [](Runtime&) { Steps().push_back("later"); });
     Runtime rt(Headless());
     testing::internal::CaptureStderr();
     EXPECT_EQ(rt.Run(), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("installing broken failed: no device"), std::string::npos);
-    EXPECT_TRUE(Steps().empty());  // no later installer, no quit event
+    // No later installer and no quit event; what was set up is taken down.
+    EXPECT_EQ(Steps(), std::vector<std::string>{"~window"});
 }
 
 TEST_F(RuntimeTest, AssetsAreFoundAmongTheCandidates) {
