@@ -13,9 +13,6 @@ namespace engine {
 
 using nlohmann::json;
 
-namespace {
-
-// The shortest decimal that reads back as the same float, so 0.1f shows as 0.1.
 json FloatJson(float f) {
     char buf[32];
     for (int precision = 6; precision <= 9; ++precision) {
@@ -24,6 +21,8 @@ json FloatJson(float f) {
     }
     return std::strtod(buf, nullptr);
 }
+
+namespace {
 
 class DumpVisitor final : public FieldVisitor {
 public:

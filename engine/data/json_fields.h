@@ -28,6 +28,10 @@ nlohmann::json DumpFields(Component& component);
 // kind; `error` (if given) then says why.
 bool SetField(Component& component, const std::string& field, const nlohmann::json& value, std::string* error);
 
+// A float as the shortest decimal that reads back as the same float (0.1f as 0.1, not
+// 0.100000001490116).
+nlohmann::json FloatJson(float value);
+
 // The JSON pointer segment for a key ("~" and "/" escaped).
 std::string PointerEscape(const std::string& key);
 

@@ -16,7 +16,9 @@ json DumpObject(GameObject& object) {
                 {"layer", object.layer()},
                 {"active", object.activeSelf()},
                 {"transform",
-                 {{"position", {p.x, p.y, p.z}}, {"rotation", t.localRotation()}, {"scale", {s.x, s.y, s.z}}}}};
+                 {{"position", {FloatJson(p.x), FloatJson(p.y), FloatJson(p.z)}},
+                  {"rotation", FloatJson(t.localRotation())},
+                  {"scale", {FloatJson(s.x), FloatJson(s.y), FloatJson(s.z)}}}}};
     json components = json::array();
     for (auto& c : object.components()) {
         json entry = {{"type", c->typeName()}, {"fields", DumpFields(*c)}};
