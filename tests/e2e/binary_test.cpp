@@ -274,3 +274,31 @@ TEST_F(BinaryTest, RealtimePacesHeadlessFramesToTheWallClock) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_GE(seconds, 0.45);  // only a lower bound: a loaded machine may take longer
 }
+
+// The game itself (its own assets), played twice with one seed and one clock: the traces and
+// the pictures must match byte for byte.
+TEST_F(BinaryTest, TheGameReplaysExactlyFromItsSeed) {
+    auto play = [&](const std::string& name) {
+        const std::filesystem::path data = dir / "data";
+        std::filesystem::remove_all(data);  // both runs start from no saved progress, at the same path
+        const std::string trace = File(name + ".jsonl");
+        const std::vector<std::string> args = {SKYSUMS_BINARY, "--headless", "--autoplay", "--seed", "99",
+                                               "--now", "2024-05-01T10:00:00", "--until", "30",
+                                               "--data-dir", data.string(), "--trace", trace,
+                                               "--screenshot", "20:" + File(name + ".png")};
+        const e2e::Finished run = e2e::Run(args, "", 300000);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::ifstream t(trace), p(dir / (name + ".png"), std::ios::binary);
+        std::stringstream traceText, picture;
+        traceText << t.rdbuf();
+        picture << p.rdbuf();
+        return std::make_pair(traceText.str(), picture.str());
+    };
+    const auto first = play("first");
+    const auto second = play("second");
+    ASSERT_FALSE(first.first.empty());
+    EXPECT_EQ(first.first, second.first);
+    ASSERT_GT(first.second.size(), 8u);
+    EXPECT_EQ(first.second.substr(1, 3), "PNG");
+    EXPECT_EQ(first.second, second.second);
+}
