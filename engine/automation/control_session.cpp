@@ -16,17 +16,15 @@ int ControlSession::Run(const std::function<bool()>& stop) {
     while (!(stop && stop()) && std::getline(in_, line)) {
         auto answer = Execute(line);
         if (!answer) continue;
-        Write(*answer);
+        if (!Write(*answer)) break;  // nobody reads the answers any more: end as at end of input
         ++answered;
     }
     return answered;
 }
 
-void ControlSession::Write(const Answer& answer) {
-    const std::string text = answer.ToLine();
-    std::fputs(text.c_str(), answers_);
-    std::fputc('\n', answers_);
-    std::fflush(answers_);
+bool ControlSession::Write(const Answer& answer) {
+    const std::string text = answer.ToLine() + "\n";
+    return std::fputs(text.c_str(), answers_) >= 0 && std::fflush(answers_) == 0;
 }
 
 }  // namespace engine

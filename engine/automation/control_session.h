@@ -17,7 +17,8 @@ class ControlSession {
 public:
     ControlSession(std::istream& in, std::FILE* answers) : in_(in), answers_(answers) {}
 
-    // Reads and answers commands until the input ends or `stop` reads true after a command.
+    // Reads and answers commands until the input ends, the answers cannot be written, or `stop`
+    // reads true after a command.
     // Returns the number of commands answered.
     int Run(const std::function<bool()>& stop);
 
@@ -25,7 +26,7 @@ public:
     static std::optional<Answer> Execute(const std::string& line);
 
 private:
-    void Write(const Answer& answer);
+    bool Write(const Answer& answer);  // false once the answer stream is closed
 
     std::istream& in_;
     std::FILE* answers_;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -293,6 +294,8 @@ int Runtime::RunFrames() {
 }
 
 int Runtime::RunControl() {
+    // A client that stops reading must end the session, not kill the game before it has saved.
+    std::signal(SIGPIPE, SIG_IGN);
     std::FILE* answers = MoveStandardOutputAside();
     if (!answers) {
         Log::Error("control: cannot set standard output aside for the answers");

@@ -1,12 +1,16 @@
 #include "engine/automation/automation_hooks.h"
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
+#include "engine/automation/control_session.h"
 #include "engine/automation/payload.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
 
 using namespace engine;
 using nlohmann::json;
@@ -281,4 +285,34 @@ TEST_F(CommandsTest, ScreenshotNeedsAHandlerAndWaitsForTheFrameInAScript) {
 
     Automation::SetScreenshotHandler([](const std::string&, std::string* why) { return *why = "disk full", false; });
     EXPECT_EQ(Run("screenshot c.png")["error"], "disk full");
+}
+
+TEST_F(CommandsTest, ControlSessionAnswersLinesAndSkipsCommentsAndBlanks) {
+    std::istringstream in("state\n\n# note\nfly\nquery Sky\n");
+    std::FILE* out = std::tmpfile();
+    ControlSession session(in, out);
+    EXPECT_EQ(session.Run(nullptr), 3);
+    std::rewind(out);
+    char buffer[4096];
+    std::vector<std::string> lines;
+    while (std::fgets(buffer, sizeof buffer, out)) lines.emplace_back(buffer);
+    std::fclose(out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("{\"ok\":true", 0), 0u);
+    EXPECT_EQ(lines[1], "{\"ok\":false,\"error\":\"unknown command fly\"}\n");
+    EXPECT_EQ(json::parse(lines[2])["object"]["name"], "Sky");
+}
+
+TEST_F(CommandsTest, ControlSessionStopsWhenAskedOrWhenAnswersCannotBeWritten) {
+    std::istringstream in("state\nstate\nstate\n");
+    std::FILE* out = std::tmpfile();
+    int asked = 0;
+    EXPECT_EQ(ControlSession(in, out).Run([&] { return asked++ == 1; }), 1);
+    std::fclose(out);
+
+    std::istringstream more("state\nstate\n");
+    std::FILE* closed = std::fopen("/dev/full", "w");  // every write fails
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(ControlSession(more, closed).Run(nullptr), 0);
+    std::fclose(closed);
 }
