@@ -48,9 +48,9 @@ public:
             else if (key == "tag") Tag(value, at);
             else if (key == "layer") Layer(value, at);
             else if (key == "active") Active(value, at);
-            else if (key == "transform") TransformOf(value, at);
-            else if (key == "components") Components(value, at);
-            else if (key == "children") Children(value, at);
+            else if (key == "transform") ParseTransform(value, at);
+            else if (key == "components") ParseComponents(value, at);
+            else if (key == "children") ParseChildren(value, at);
             else Fail(at, "a key of an object (name, tag, layer, active, transform, components, children)");
         }
         if (!j_.contains("name")) Fail(at_ + "/name", "a name (every object has one)");
@@ -77,7 +77,7 @@ private:
         if (!v.is_boolean()) return Fail(at, "true or false");
         out_.active = v.get<bool>();
     }
-    void TransformOf(const json& v, const std::string& at) {
+    void ParseTransform(const json& v, const std::string& at) {
         if (!v.is_object()) return Fail(at, "an object (position, rotation, scale)");
         for (auto& [key, value] : v.items()) {
             const std::string k = at + "/" + PointerEscape(key);
@@ -96,11 +96,11 @@ private:
             }
         }
     }
-    void Components(const json& v, const std::string& at) {
+    void ParseComponents(const json& v, const std::string& at) {
         if (!v.is_array()) return Fail(at, "an array of components");
-        for (size_t i = 0; i < v.size(); ++i) Component(v[i], at + "/" + std::to_string(i));
+        for (size_t i = 0; i < v.size(); ++i) ParseComponent(v[i], at + "/" + std::to_string(i));
     }
-    void Component(const json& v, const std::string& at) {
+    void ParseComponent(const json& v, const std::string& at) {
         if (!v.is_object()) return Fail(at, "a component ({\"type\": name, \"fields\": {...}})");
         for (auto& [key, value] : v.items()) {
             if (key != "type" && key != "fields" && key != "enabled")
@@ -121,12 +121,12 @@ private:
             else Fail(at + "/enabled", "true or false");
         }
         // Check the fields on a scratch component: kinds, unknown names, reference forms.
-        std::unique_ptr<engine::Component> scratch = found->create();
+        std::unique_ptr<Component> scratch = found->create();
         RefCollector refs(data.refs);
         FieldReader(data.fields, data.pointer, {true, &refs}, errors_).Read(*scratch);
         out_.components.push_back(std::move(data));
     }
-    void Children(const json& v, const std::string& at) {
+    void ParseChildren(const json& v, const std::string& at) {
         if (!v.is_array()) return Fail(at, "an array of objects");
         // Deeper trees than any scene needs would only exhaust the stack of the code that walks them.
         if (depth_ >= kMaxDepth && !v.empty()) {
@@ -140,7 +140,7 @@ private:
 
     static constexpr int kMaxDepth = 64;
     const json& j_;
-    const std::string& at_;
+    const std::string at_;
     ObjectData& out_;
     std::vector<FieldError>& errors_;
     int depth_;
