@@ -297,3 +297,20 @@ TEST_F(RainTest, AWholeLevelEndsWithThreeRocketsOneLongRainAndOneWayBack) {
     RunFor(20);
     EXPECT_EQ(CountCalls("Back"), 1);
 }
+
+// The scene can sweep what is left of a rain off to the left of the screen.
+TEST_F(RainTest, LeftoverBalloonsAreSweptOffToTheLeft) {
+    Build();
+    StartRain(2);
+    RunFor(1);
+    ASSERT_FALSE(RainBalloons().empty());
+    const float y = rainHolder->transform().position().y;
+    level().RemoveLeftBaloons();
+    RunFor(0.6);
+    const float halfway = rainHolder->transform().position().x;
+    EXPECT_LT(halfway, 0);
+    EXPECT_GT(halfway, -6);  // easing in: slow at first
+    RunFor(0.6);
+    EXPECT_FLOAT_EQ(rainHolder->transform().position().x, -3 - 9);
+    EXPECT_FLOAT_EQ(rainHolder->transform().position().y, y);
+}
