@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/world.h"
 #include "engine/data/field_reader.h"
+#include "engine/data/object_builder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,14 +74,16 @@ private:
     std::vector<json*> stack_;
 };
 
-// `set` names objects of the running world.
+// `set` names objects of the running world: an active one by name or path first, then any
+// object by path (a panel that is still hidden, say).
 class WorldResolver final : public RefResolver {
 public:
     bool Resolve(const std::string& path, const std::string&, GameObject*& out, std::string& expected) override {
         World* world = World::CurrentOrNull();
         out = world ? world->Find(path) : nullptr;
+        if (!out && world) out = FindInWorld(*world, path);
         if (out) return true;
-        expected = "the path of an active object (\"" + path + "\" names none)";
+        expected = "the path of an object (\"" + path + "\" names none)";
         return false;
     }
 };

@@ -88,7 +88,7 @@ TEST_F(JsonFieldsTest, SetRejectsUnknownFieldsAndWrongKindsAndChangesNothing) {
         {"home", "[1,2,\"z\"]", "Everything.home: expected [x, y, z]"},
         {"tint", "[1,1]", "Everything.tint: expected [r, g, b, a]"},
         {"target", "42", "Everything.target: expected a reference ({\"ref\": path}), a path or null"},
-        {"target", "\"Nowhere/Else\"", "Everything.target: expected the path of an active object (\"Nowhere/Else\" names none)"},
+        {"target", "\"Nowhere/Else\"", "Everything.target: expected the path of an object (\"Nowhere/Else\" names none)"},
         // The fault is in the last element: the list must not come out half-written.
         {"numbers", "[5,6,\"x\"]", "Everything.numbers/2: expected an integer"},
         {"route", R"([{"at":[1,1],"paws":2}])", "Everything.route/0/paws: expected a known field (at, pause)"},
@@ -100,6 +100,15 @@ TEST_F(JsonFieldsTest, SetRejectsUnknownFieldsAndWrongKindsAndChangesNothing) {
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(DumpFields(*e), before);
+}
+
+TEST_F(JsonFieldsTest, AReferenceMayNameAnInactiveObjectByPath) {
+    GameObject* panel = world.CreateObject("Panel");
+    world.CreateObject("Inner", &panel->transform());
+    panel->SetActive(false);
+    std::string error;
+    ASSERT_TRUE(SetField(*e, "target", "Panel/Inner", &error)) << error;
+    EXPECT_EQ(e->target.get(), panel->Find("Inner"));
 }
 
 TEST_F(JsonFieldsTest, NullClearsAReference) {
