@@ -16,6 +16,9 @@ namespace {
 constexpr float kRampPerSecond = 10.0f;
 constexpr float kFadeInShare = 0.8f;   // _timer above this share of the length: rising
 constexpr float kFadeOutShare = 0.2f;  // _timer at or below this share: falling
+// Frame times summed as floats drift; what is left of a timed play below this is none, so that
+// a play of whole frames ends on the frame it should rather than one late.
+constexpr float kTimerSlack = 1e-4f;
 }  // namespace
 
 void SoundManager::Awake() { ApplySingleInstanceRule(*this, Instance, ManagerKind::SoundManager); }
@@ -101,6 +104,7 @@ void SoundManager::Update() {
     if (audio1 && !audio1->isPlaying()) audio1->Play();
     if (calculateFade) CalculateFade();
     _timer = engine::Mathf::Clamp(_timer - engine::Time::deltaTime(), 0.0f, _timeToPlay);
+    if (_timer < kTimerSlack) _timer = 0;
 }
 
 void SoundManager::EndTimedPlay() {
