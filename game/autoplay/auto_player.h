@@ -1,0 +1,90 @@
+// The built-in player of --autoplay[=P]. It plays as a child would, from what the screen shows,
+// and drives the game only through the press commands that scripts use (tap-world, tap-object).
+//
+// Each scene has its own way of being played: a ScenePlayer, registered by scene name. When the
+// active scene changes, the auto player starts the player registered for the new one (or none,
+// and then it only watches). It looks at the world once per frame, after the frame is complete,
+// so its taps land in the next frame's input, as a script's would.
+//
+// Its choices come from a generator of its own, seeded from the run's seed: a run replays
+// exactly from its seed, and the game's own draws are the same with and without the player.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/world_system.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace game {
+
+class AutoPlayer;
+
+class ScenePlayer {
+public:
+    virtual ~ScenePlayer() = default;
+    // Called once per frame while the scene is active.
+    virtual void Step(AutoPlayer& player) = 0;
+};
+
+struct AutoPlaySettings {
+    float rightAnswerChance = 0.8f;  // a tapped answer balloon carries the result
+    float rainPopChance = 0.9f;      // a rain balloon the player sees is popped
+    uint64_t seed = 1;
+};
+
+class AutoPlayer final : public engine::WorldSystem {
+public:
+    using Factory = std::function<std::unique_ptr<ScenePlayer>()>;
+
+    // Scene players by scene name; a later registration of a name replaces the earlier one.
+    static void RegisterScene(const std::string& sceneName, Factory factory);
+    static bool HasSceneFor(const std::string& sceneName);
+
+    void Configure(engine::World& world, const AutoPlaySettings& settings);
+    const AutoPlaySettings& settings() const { return settings_; }
+    engine::World& world() const { return *world_; }
+
+    // ---- what a scene player may use ----
+    // Game seconds since the current scene became active.
+    double sceneTime() const;
+    const std::string& sceneName() const { return sceneName_; }
+    bool Chance(float probability);
+    float Range(float min, float max);
+    int Range(int min, int max);  // max excluded
+    // One press at a time, as a finger would: false (and nothing done) while the last tap is
+    // still under way or has only just been made.
+    bool readyToTap() const;
+    bool TapWorld(engine::Vec3 point);
+    bool TapObject(const engine::GameObject& object);
+    int tapsMade() const { return taps_; }
+
+    void OnFrameEnd() override;
+
+private:
+    bool RunTap(const std::string& command);
+    void EnterScene(const std::string& name);
+
+    engine::World* world_ = nullptr;
+    AutoPlaySettings settings_;
+    std::mt19937 random_;
+    std::string sceneName_;
+    double sceneStart_ = 0;
+    std::unique_ptr<ScenePlayer> player_;
+    int64_t lastTapFrame_ = -100;
+    int taps_ = 0;
+};
+
+// Adds the installer that starts the auto player when the command line asks for it.
+void RegisterAutoplay();
+
+}  // namespace game

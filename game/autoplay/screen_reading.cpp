@@ -1,0 +1,107 @@
+#include "game/autoplay/screen_reading.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/balloons/baloon_empty_script.h"
+#include "game/balloons/baloon_script.h"
+#include "game/task/task_manager_add_birds.h"
+
+#include <cctype>
+
+namespace game::ScreenReading {
+
+namespace {
+
+// Reads the digits at `at` (moving past them); false when there are none or too many.
+bool ReadNumber(const std::string& text, size_t& at, int& out) {
+    const size_t start = at;
+    int value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        value = value * 10 + (text[at] - '0');
+        if (++at - start > 6) return false;
+    }
+    out = value;
+    return at > start;
+}
+
+// The balloon's body, a little above the middle of its picture (the knot hangs below).
+constexpr float kBodyAbovePivot = 0.1f;
+
+engine::Vec3 AimAt(const engine::GameObject& balloon) {
+    engine::Vec3 p = balloon.transform().position();
+    p.y += kBodyAbovePivot * balloon.transform().lossyScale().y;
+    return p;
+}
+
+}  // namespace
+
+std::optional<ShownTask> ParseTask(const std::string& text) {
+    ShownTask task;
+    size_t at = 0;
+    if (!ReadNumber(text, at, task.first)) return std::nullopt;
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+    task.sign = text[at++];
+    if (!ReadNumber(text, at, task.second)) return std::nullopt;
+    if (at + 1 != text.size() || text[at] != '=') return std::nullopt;
+    return task;
+}
+
+engine::Rect View() {
+    const engine::Camera* camera = engine::Camera::main();
+    return camera ? camera->worldRect() : engine::Rect{};
+}
+
+bool Shows(const engine::Rect& view, engine::Vec3 point) { return view.Contains({point.x, point.y}); }
+
+std::string TaskText(engine::World& world) {
+    const TaskManagerAddBirds* level = world.FindObjectOfType<TaskManagerAddBirds>();
+    if (!level || !level->text) return "";
+    return level->text->text;
+}
+
+std::vector<SeenBalloon> AnswerBalloons(engine::World& world) {
+    std::vector<SeenBalloon> seen;
+    const engine::Rect view = View();
+    for (BaloonScript* balloon : world.FindObjectsOfType<BaloonScript>()) {
+        engine::GameObject& object = *balloon->gameObject();
+        const engine::TextMesh* label = object.GetComponentInChildren<engine::TextMesh>();
+        if (!label) continue;
+        size_t at = 0;
+        int number = 0;
+        if (!ReadNumber(label->text, at, number) || at != label->text.size()) continue;
+        const engine::Vec3 aim = AimAt(object);
+        if (Shows(view, aim)) seen.push_back({&object, number, aim});
+    }
+    return seen;
+}
+
+std::vector<SeenBalloon> RainBalloons(engine::World& world) {
+    std::vector<SeenBalloon> seen;
+    const engine::Rect view = View();
+    for (BaloonEmptyScript* balloon : world.FindObjectsOfType<BaloonEmptyScript>()) {
+        engine::GameObject& object = *balloon->gameObject();
+        const engine::Vec3 aim = AimAt(object);
+        if (Shows(view, aim)) seen.push_back({&object, 0, aim});
+    }
+    return seen;
+}
+
+engine::GameObject* ButtonLabelled(engine::World& world, const std::string& label) {
+    for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
+        if (!button->IsInteractable()) continue;
+        engine::GameObject& object = *button->gameObject();
+        const engine::Text* text = object.GetComponentInChildren<engine::Text>();
+        if (!text || text->text != label) continue;
+        const engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
+        if (rect && rect->ScreenRect().width * rect->ScreenRect().height <= 0) continue;  // shrunk away
+        return &object;
+    }
+    return nullptr;
+}
+
+}  // namespace game::ScreenReading

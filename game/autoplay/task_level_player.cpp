@@ -1,0 +1,90 @@
+#include "game/autoplay/task_level_player.h"
+
+#include "engine/core/game_object.h"
+#include "engine/services/services.h"
+#include "game/autoplay/screen_reading.h"
+
+#include <algorithm>
+
+namespace game {
+
+void TaskLevelPlayer::Step(AutoPlayer& player) {
+    if (!startPressed_) PressStart(player);
+    NoticeRain(player);
+    PopRain(player);
+    Answer(player);
+}
+
+void TaskLevelPlayer::PressStart(AutoPlayer& player) {
+    if (startAt_ < 0) startAt_ = player.Range(kStartDelayMin, kStartDelayMax);
+    if (player.sceneTime() < startAt_) return;
+    const std::string label = engine::Services::Localization().Text("start");
+    engine::GameObject* start = ScreenReading::ButtonLabelled(player.world(), label);
+    if (start && player.TapObject(*start)) startPressed_ = true;
+}
+
+void TaskLevelPlayer::Answer(AutoPlayer& player) {
+    const std::string text = ScreenReading::TaskText(player.world());
+    const auto task = ScreenReading::ParseTask(text);
+    if (!task) {
+        shownTask_.clear();
+        return;
+    }
+    // A sum newly on the screen (or back after a wrong answer): think before tapping.
+    if (text != shownTask_) {
+        shownTask_ = text;
+        answerAt_ = player.sceneTime() + player.Range(kThinkMin, kThinkMax);
+    }
+    if (player.sceneTime() < answerAt_ || !player.readyToTap()) return;
+    engine::GameObject* choice = Choose(player, task->result());
+    if (!choice) return;
+    for (const ScreenReading::SeenBalloon& b : ScreenReading::AnswerBalloons(player.world())) {
+        if (b.object == choice && player.TapWorld(b.aim)) answerAt_ = player.sceneTime() + kRetryAfter;
+    }
+}
+
+engine::GameObject* TaskLevelPlayer::Choose(AutoPlayer& player, int result) {
+    std::vector<engine::GameObject*> right, wrong;
+    for (const ScreenReading::SeenBalloon& b : ScreenReading::AnswerBalloons(player.world()))
+        (b.number == result ? right : wrong).push_back(b.object);
+    const bool answerRight = wrong.empty() || (!right.empty() && player.Chance(player.settings().rightAnswerChance));
+    std::vector<engine::GameObject*>& pool = answerRight ? right : wrong;
+    if (pool.empty()) return nullptr;
+    return pool[static_cast<size_t>(player.Range(0, static_cast<int>(pool.size())))];
+}
+
+// Each rain balloon is judged once, when it comes into view: most are popped, some let fall.
+void TaskLevelPlayer::NoticeRain(AutoPlayer& player) {
+    rain_.erase(std::remove_if(rain_.begin(), rain_.end(), [](const RainBalloon& r) { return !r.object; }),
+                rain_.end());
+    for (const ScreenReading::SeenBalloon& b : ScreenReading::RainBalloons(player.world())) {
+        const bool known = std::any_of(rain_.begin(), rain_.end(),
+                                       [&](const RainBalloon& r) { return r.object.get() == b.object; });
+        if (known) continue;
+        RainBalloon seen;
+        seen.object = b.object;
+        seen.pop = player.Chance(player.settings().rainPopChance);
+        seen.tapAt = player.sceneTime() + player.Range(kRainReactMin, kRainReactMax);
+        rain_.push_back(seen);
+    }
+}
+
+// The oldest balloon due is tapped where it is now.
+void TaskLevelPlayer::PopRain(AutoPlayer& player) {
+    if (!player.readyToTap()) return;
+    for (RainBalloon& r : rain_) {
+        if (!r.pop || player.sceneTime() < r.tapAt) continue;
+        for (const ScreenReading::SeenBalloon& b : ScreenReading::RainBalloons(player.world())) {
+            if (b.object != r.object.get()) continue;
+            if (player.TapWorld(b.aim)) r.pop = false;  // one tap each: a miss is a miss
+            return;
+        }
+    }
+}
+
+void RegisterTaskLevelPlayer() {
+    for (const char* scene : {"LevelTaskAdd", "LevelTaskSub"})
+        AutoPlayer::RegisterScene(scene, [] { return std::make_unique<TaskLevelPlayer>(); });
+}
+
+}  // namespace game
