@@ -13,6 +13,8 @@
 #include "game/effects/rocket_script.h"
 #include "game/effects/special_effects_helper.h"
 #include "game/input/letter_ai_movement_script.h"
+#include "game/visuals/background.h"
+#include "game/visuals/repeat_sprite_boundary.h"
 
 namespace game {
 
@@ -30,6 +32,8 @@ void RegisterBalloonTypes() {
     ComponentRegistry::Register<PenRocketTrainScript>();
     ComponentRegistry::Register<SoundManager>();
     ComponentRegistry::Register<LetterAIMovementScript>();
+    ComponentRegistry::Register<Background>();
+    ComponentRegistry::Register<RepeatSpriteBoundary>();
 }
 
 }  // namespace game
