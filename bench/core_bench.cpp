@@ -1,5 +1,6 @@
 // Costs of the core: a frame of many per-frame components, and one post to many observers.
 #include "engine/core/component.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 #include <benchmark/benchmark.h>
