@@ -38,11 +38,15 @@ void BaloonFlyingScript::Start() {
     engine::Bus().Register(this, "ResetZeroPoint");
 }
 
-void BaloonFlyingScript::ResetZeroPoint() { zeroPoint = transform().position() + kAbove; }
+void BaloonFlyingScript::ResetZeroPoint() {
+    zeroPoint = transform().position() + kAbove;
+}
 
 void BaloonFlyingScript::Update() {
-    if (activated) GoToTarget();
-    else if (!dragging && !disconectionInProcess) GoInCircle(kCircleDiameter);
+    if (activated)
+        GoToTarget();
+    else if (!dragging && !disconectionInProcess)
+        GoInCircle(kCircleDiameter);
     // A detached balloon that is held is left to whatever drags it.
 }
 
@@ -54,7 +58,8 @@ void BaloonFlyingScript::OnPress() {
 void BaloonFlyingScript::OnRelease() {
     dragging = false;
     const engine::Vec3 at = transform().position();
-    const engine::Vec2 towardsCentre = engine::CameraFit::WorldPoint(engine::CameraFit::Anchor::Center).xy() - at.xy();
+    const engine::Vec2 towardsCentre =
+        engine::CameraFit::WorldPoint(engine::CameraFit::Anchor::Center).xy() - at.xy();
     // Released exactly at the screen centre the direction is zero: the centre is the balloon's
     // own position, and it stays there.
     zeroPoint = at - engine::Vec3(engine::Mathf::Normalize(towardsCentre) * kReleaseOffset);
@@ -79,8 +84,10 @@ void BaloonFlyingScript::DissconnectWithLocomotive() {
 // ---- attached ---------------------------------------------------------------------------------
 
 void BaloonFlyingScript::GoToTarget() {
-    if (IsFarOffScreen()) Burst();
-    else SteerByTilt();
+    if (IsFarOffScreen())
+        Burst();
+    else
+        SteerByTilt();
 }
 
 bool BaloonFlyingScript::IsFarOffScreen() const {
@@ -93,7 +100,8 @@ bool BaloonFlyingScript::IsFarOffScreen() const {
 void BaloonFlyingScript::Burst() {
     if (gameObject()->destroyPending()) return;
     if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get())
-        effects->TargetHitWithPenColorExplosionLetterRightCollor(transform().position(), engine::Color::Black());
+        effects->TargetHitWithPenColorExplosionLetterRightCollor(transform().position(),
+                                                                 engine::Color::Black());
     if (joint) joint->SetEnabled(false);
     engine::Bus().Post(this, "LetterCrashed");
     engine::Destroy(gameObject());
@@ -113,14 +121,16 @@ void BaloonFlyingScript::GoInCircle(float diameter) {
     const engine::Vec3 at = transform().position();
     const engine::Vec3 offset = zeroPoint - at;
     const float off = offset.Length() - diameter;
-    const engine::Vec3 step = engine::Mathf::Normalize(offset) * (engine::Time::deltaTime() * currentSpeed * kApproachScale);
+    const engine::Vec3 step =
+        engine::Mathf::Normalize(offset) * (engine::Time::deltaTime() * currentSpeed * kApproachScale);
     if (off > kCircleTolerance) {
         transform().SetLocalPosition(transform().localPosition() + step);
     } else if (off < -kCircleTolerance) {
         transform().SetLocalPosition(transform().localPosition() - step);
     } else {
         // Orbit counter-clockwise about the centre; the balloon keeps its own orientation.
-        const engine::Vec2 around = engine::Mathf::Rotate((at - zeroPoint).xy(), currentSpeed * engine::Time::deltaTime());
+        const engine::Vec2 around =
+            engine::Mathf::Rotate((at - zeroPoint).xy(), currentSpeed * engine::Time::deltaTime());
         transform().SetPosition({zeroPoint.x + around.x, zeroPoint.y + around.y, at.z});
     }
 }

@@ -8,7 +8,8 @@ namespace game {
 void CustomForce::SetVelocity() {
     particleSystem = GetComponent<engine::ParticleSystem>();
     if (!particleSystem) {
-        if (!warned_) engine::Log::Warning("CustomForce on " + gameObject()->path() + " has no particle system");
+        if (!warned_)
+            engine::Log::Warning("CustomForce on " + gameObject()->path() + " has no particle system");
         warned_ = true;
         return;
     }
@@ -17,6 +18,8 @@ void CustomForce::SetVelocity() {
     particleSystem->SetParticles(particles_, count);
 }
 
-void CustomForce::Operations(engine::OperationTable<CustomForce>& ops) { ops("SetVelocity", &CustomForce::SetVelocity); }
+void CustomForce::Operations(engine::OperationTable<CustomForce>& ops) {
+    ops("SetVelocity", &CustomForce::SetVelocity);
+}
 
 }  // namespace game

@@ -3,12 +3,12 @@
 // a zero velocity, stay where they are while they age).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/particles/particle.h"
 #include "engine/particles/particle_system.h"
-
-#include <vector>
 
 namespace game {
 

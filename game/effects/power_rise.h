@@ -2,9 +2,9 @@
 // unchanged, and then the power is removed.
 #pragma once
 
-#include "engine/core/component.h"
-
 #include <functional>
+
+#include "engine/core/component.h"
 
 namespace game::PowerRise {
 

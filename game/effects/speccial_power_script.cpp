@@ -12,7 +12,9 @@ void SpeccialPowerScript::Start() {
     });
 }
 
-void SpeccialPowerScript::CallDestroy() { engine::Destroy(gameObject()); }
+void SpeccialPowerScript::CallDestroy() {
+    engine::Destroy(gameObject());
+}
 
 void SpeccialPowerScript::Operations(engine::OperationTable<SpeccialPowerScript>& ops) {
     ops("CallDestroy", &SpeccialPowerScript::CallDestroy);

@@ -14,7 +14,9 @@ void SpeccialPowerScript2::ActivateStar() {
     });
 }
 
-void SpeccialPowerScript2::CallDestroy() { engine::Destroy(gameObject()); }
+void SpeccialPowerScript2::CallDestroy() {
+    engine::Destroy(gameObject());
+}
 
 void SpeccialPowerScript2::Operations(engine::OperationTable<SpeccialPowerScript2>& ops) {
     ops("ActivateStar", &SpeccialPowerScript2::ActivateStar);

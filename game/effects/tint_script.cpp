@@ -7,8 +7,8 @@
 namespace game {
 
 float TintScript::Speed() {
-    currentSpeed = RocketFlight::EaseSpeed(currentSpeed, defaultSpeed, maxAcceleration * engine::Time::deltaTime(),
-                                           minSpeed, maxSpeed);
+    currentSpeed = RocketFlight::EaseSpeed(currentSpeed, defaultSpeed,
+                                           maxAcceleration * engine::Time::deltaTime(), minSpeed, maxSpeed);
     return currentSpeed;
 }
 
@@ -20,10 +20,12 @@ void TintScript::GoToTarget() {
     // Measured against the target as the scene gives it, z included.
     if (engine::Vec3::Distance(penWorldPos, targetVector) <= kArrivalDistance) stopRotation = true;
     if (stopRotation) {
-        transform().SetLocalPosition(transform().localPosition() + transform().up() * (dt * currentSpeed * 2));
+        transform().SetLocalPosition(transform().localPosition() +
+                                     transform().up() * (dt * currentSpeed * 2));
         return;
     }
-    RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos, currentSpeed * currentSpeed * dt * SmoothRotation);
+    RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos,
+                              currentSpeed * currentSpeed * dt * SmoothRotation);
     const engine::Vec3 up = transform().up();
     RocketFlight::Stride(transform(), up * (dt * currentSpeed * 2), up * (currentSpeed * dt));
 }

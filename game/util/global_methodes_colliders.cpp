@@ -1,13 +1,13 @@
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics_2d.h"
-#include "game/util/global_methodes_search.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_2d.h"
+#include "game/util/global_methodes_search.h"
 
 namespace game::GlobalMethodes {
 
@@ -23,8 +23,12 @@ std::string Describe(engine::Vec2 v) {
     return text;
 }
 
-void Note(const std::string& text) { engine::Log::Info(text); }
-void Note(const std::string& label, size_t count) { Note(label + std::to_string(count)); }
+void Note(const std::string& text) {
+    engine::Log::Info(text);
+}
+void Note(const std::string& label, size_t count) {
+    Note(label + std::to_string(count));
+}
 
 // The centre of the search: the location's world x and y, written to the log with the location.
 engine::Vec2 CentreOf(const engine::Collider2D& location) {
@@ -42,12 +46,14 @@ std::vector<engine::GameObject*> TaggedObjects(const std::string& tag) {
 
 template <class Keep>
 void KeepOnly(std::vector<engine::Collider2D*>& list, Keep keep) {
-    list.erase(std::remove_if(list.begin(), list.end(), [&](engine::Collider2D* c) { return !keep(c); }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](engine::Collider2D* c) { return !keep(c); }),
+               list.end());
 }
 
 }  // namespace
 
-engine::Collider2D* FindClosestCollider2D(engine::Collider2D* location, const std::string& tag, float distanceLimit) {
+engine::Collider2D* FindClosestCollider2D(engine::Collider2D* location, const std::string& tag,
+                                          float distanceLimit) {
     if (!location) {
         Note("location is null");
         return nullptr;
@@ -103,7 +109,9 @@ std::vector<engine::Collider2D*> FindClosestCollider2DList(engine::Collider2D* l
         Note("notFileterdList  ", ring.size());
         KeepOnly(ring, [&](engine::Collider2D* c) { return candidates.count(c) > 0; });
         Note("temp1  ", ring.size());
-        KeepOnly(ring, [&](engine::Collider2D* c) { return std::find(result.begin(), result.end(), c) == result.end(); });
+        KeepOnly(ring, [&](engine::Collider2D* c) {
+            return std::find(result.begin(), result.end(), c) == result.end();
+        });
         Note("temp2  ", ring.size());
         KeepOnly(ring, [&](engine::Collider2D* c) { return c != location; });
         Note("temp3  ", ring.size());

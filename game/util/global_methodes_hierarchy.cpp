@@ -23,7 +23,8 @@ engine::Transform* SearchHierarchyForTransformName(engine::Transform* current, c
     return nullptr;
 }
 
-std::vector<engine::Transform*> GetTransformRecursiveByTag(engine::Transform* current, const std::string& tagName) {
+std::vector<engine::Transform*> GetTransformRecursiveByTag(engine::Transform* current,
+                                                           const std::string& tagName) {
     std::vector<engine::Transform*> found;
     if (!current) return found;
     auto visit = [&](engine::Transform& t) {
@@ -33,7 +34,8 @@ std::vector<engine::Transform*> GetTransformRecursiveByTag(engine::Transform* cu
     return found;
 }
 
-std::vector<engine::GameObject*> GetGORecursiveByNamePrefix(engine::GameObject* current, const std::string& name) {
+std::vector<engine::GameObject*> GetGORecursiveByNamePrefix(engine::GameObject* current,
+                                                            const std::string& name) {
     std::vector<engine::GameObject*> found;
     if (!current) return found;
     auto visit = [&](engine::Transform& t) {

@@ -1,10 +1,10 @@
+#include <memory>
+
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_curve.h"
 #include "engine/core/log.h"
 #include "game/util/global_methodes_search.h"
-
-#include <memory>
 
 namespace game::GlobalMethodes {
 

@@ -6,21 +6,23 @@
 // subtree in child order) and visit inactive objects too.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/physics/collider_2d.h"
-
-#include <string>
-#include <vector>
 
 namespace game::GlobalMethodes {
 
 // The first transform named exactly `name` in `current`'s hierarchy, or nullptr.
 engine::Transform* SearchHierarchyForTransformName(engine::Transform* current, const std::string& name);
 // Every transform in `current`'s hierarchy that carries the tag.
-std::vector<engine::Transform*> GetTransformRecursiveByTag(engine::Transform* current, const std::string& tagName);
+std::vector<engine::Transform*> GetTransformRecursiveByTag(engine::Transform* current,
+                                                           const std::string& tagName);
 // Every object in `current`'s hierarchy whose name begins with `name`.
-std::vector<engine::GameObject*> GetGORecursiveByNamePrefix(engine::GameObject* current, const std::string& name);
+std::vector<engine::GameObject*> GetGORecursiveByNamePrefix(engine::GameObject* current,
+                                                            const std::string& name);
 
 // The 2D collider of the active tagged object nearest to `location` (by world x and y) within
 // `distanceLimit`; the one found first on a tie. The location's own object is not excluded.

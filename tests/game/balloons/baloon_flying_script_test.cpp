@@ -1,7 +1,10 @@
 // The flying balloon: bursting off the screen, tilt steering, detaching, the circling centre and
 // the orbit.
-#include "balloon_test_world.h"
+#include "game/balloons/baloon_flying_script.h"
 
+#include <cmath>
+
+#include "balloon_test_world.h"
 #include "engine/core/mathf.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
@@ -13,9 +16,6 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/balloons/baloon_flying_script.h"
-
-#include <cmath>
 
 using namespace engine;
 using game::BaloonFlyingScript;
@@ -23,7 +23,9 @@ using game::BaloonFlyingScript;
 namespace {
 
 // Degrees of the direction from `centre` to `p`.
-float AngleAround(Vec3 centre, Vec3 p) { return std::atan2(p.y - centre.y, p.x - centre.x) * Mathf::Rad2Deg; }
+float AngleAround(Vec3 centre, Vec3 p) {
+    return std::atan2(p.y - centre.y, p.x - centre.x) * Mathf::Rad2Deg;
+}
 
 class FlyingBalloonTest : public balloon_testing::BalloonTest {
 protected:
@@ -103,8 +105,8 @@ TEST_F(FlyingBalloonTest, BalloonsWithinReachOrDetachedDoNotBurst) {
         bool attached;
     } cases[] = {
         {{0, -15.9f, 0}, true},
-        {{11, 11, 0}, true},     // 242 < 258 squared units
-        {{0, -30, 0}, false},    // detached balloons never burst
+        {{11, 11, 0}, true},   // 242 < 258 squared units
+        {{0, -30, 0}, false},  // detached balloons never burst
     };
     for (const Case& c : cases) {
         Ref<GameObject> balloon(Balloon(c.at, c.attached)->gameObject());
@@ -127,9 +129,9 @@ TEST_F(FlyingBalloonTest, TheReachIsMeasuredFromTheCameraCentreToTheCornerFromTh
 
 TEST_F(FlyingBalloonTest, TiltPullsWithALiftAndTurnsTheBalloon) {
     struct Case {
-        Vec3 tilt;     // the device's acceleration, in g
-        Vec2 force;    // (v + (0, 0.8)) x |v| x 1.3 x 70000 with v = (-a.x, -a.y)
-        float heading; // the rotation the balloon turns to
+        Vec3 tilt;      // the device's acceleration, in g
+        Vec2 force;     // (v + (0, 0.8)) x |v| x 1.3 x 70000 with v = (-a.x, -a.y)
+        float heading;  // the rotation the balloon turns to
     } cases[] = {
         {{0, 0, -1}, {0, 0}, -90},  // flat: no pull, and a zero direction heads -90
         {{0.5f, 0, -0.87f}, {-0.5f * 45500, 0.8f * 45500}, 90},
@@ -145,7 +147,8 @@ TEST_F(FlyingBalloonTest, TiltPullsWithALiftAndTurnsTheBalloon) {
         EXPECT_NEAR(f.x, c.force.x, 1) << "tilt " << c.tilt.x << "," << c.tilt.y;
         EXPECT_NEAR(f.y, c.force.y, 1) << "tilt " << c.tilt.x << "," << c.tilt.y;
         // One frame turns it 1/60 of the way; the first-frame step runs too.
-        EXPECT_NEAR(Mathf::DeltaAngle(b->transform().rotation(), Mathf::SlerpZ(30, c.heading, 1 / 60.0f)), 0, 0.05f);
+        EXPECT_NEAR(Mathf::DeltaAngle(b->transform().rotation(), Mathf::SlerpZ(30, c.heading, 1 / 60.0f)), 0,
+                    0.05f);
         world.Destroy(b->gameObject());
         Frames(1);
     }
@@ -299,10 +302,10 @@ TEST_F(FlyingBalloonTest, OutsideTheBandItMovesStraightAtOneUnitASecond) {
         int frames;    // all of them short of the band (1.35 to 1.65)
         float change;  // of the distance
     } cases[] = {
-        {0.5f, 30, 0.5f},   // away from the centre
+        {0.5f, 30, 0.5f},  // away from the centre
         {1.3f, 2, 2 / 60.0f},
         {1.75f, 5, -5 / 60.0f},
-        {3, 30, -0.5f},     // towards it
+        {3, 30, -0.5f},  // towards it
     };
     for (const Case& c : cases) {
         BaloonFlyingScript* b = CirclingBalloon(centre + Vec3(0, -c.distance, 0), centre);
@@ -347,7 +350,8 @@ TEST_F(FlyingBalloonTest, ResetZeroPointMovesEveryCentreJustAboveItsBalloon) {
     BaloonFlyingScript* attached = Balloon({1, -5, 0}, true);
     Frames(1);
     attached->zeroPoint = {7, 7, 7};
-    const Vec3 pa = a->transform().position(), pc = c->transform().position(), pt = attached->transform().position();
+    const Vec3 pa = a->transform().position(), pc = c->transform().position(),
+               pt = attached->transform().position();
     Bus().Post(nullptr, "ResetZeroPoint");
     EXPECT_EQ(a->zeroPoint, pa + Vec3(0, 0.1f, 0));
     EXPECT_EQ(c->zeroPoint, pc + Vec3(0, 0.1f, 0));

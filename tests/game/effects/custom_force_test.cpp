@@ -1,13 +1,14 @@
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "engine/particles/particle_system.h"
 #include "game/effects/custom_force.h"
-#include "support/recorder.h"
-#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "support/recorder.h"
+#include "support/trace_capture.h"
 
 using namespace engine;
 using testing_support::RunFrames;
@@ -50,8 +51,10 @@ TEST(CustomForceTest, EveryParticleMovesWithTheOneVelocity) {
             ASSERT_GE(after.size(), before.size());  // none dies; new ones join at the end
             for (size_t i = 0; i < before.size(); ++i) {
                 const Vec3 step = after[i].position - before[i].position;
-                EXPECT_NEAR(step.x, v.x / 60.0f, 1e-5f) << "velocity " << v.x << "," << v.y << " particle " << i;
-                EXPECT_NEAR(step.y, v.y / 60.0f, 1e-5f) << "velocity " << v.x << "," << v.y << " particle " << i;
+                EXPECT_NEAR(step.x, v.x / 60.0f, 1e-5f)
+                    << "velocity " << v.x << "," << v.y << " particle " << i;
+                EXPECT_NEAR(step.y, v.y / 60.0f, 1e-5f)
+                    << "velocity " << v.x << "," << v.y << " particle " << i;
                 EXPECT_EQ(step.z, 0.0f);
                 EXPECT_NEAR(after[i].remainingLifetime, before[i].remainingLifetime - 1 / 60.0f, 1e-5f);
             }

@@ -1,4 +1,8 @@
 // The flying balloon, tint shot, powers and particle force as scene data names and fills them.
+#include <gtest/gtest.h>
+
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
@@ -7,8 +11,8 @@
 #include "engine/data/prefab.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/hinge_joint_2d.h"
-#include "engine/physics/rigidbody_2d.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_module.h"
 #include "game/balloons/baloon_flying_script.h"
 #include "game/effects/custom_force.h"
@@ -16,10 +20,6 @@
 #include "game/effects/tint_script.h"
 #include "game/register_kit.h"
 #include "support/temp_folder.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
 
 using namespace engine;
 
@@ -58,8 +58,8 @@ private:
 }  // namespace
 
 TEST_F(KitSceneDataTest, EveryTypeIsKnownByItsName) {
-    for (const char* name : {"BaloonFlyingScript", "TintScript", "SpeccialPowerScript", "SpeccialPowerScript2",
-                             "CustomForce"})
+    for (const char* name :
+         {"BaloonFlyingScript", "TintScript", "SpeccialPowerScript", "SpeccialPowerScript2", "CustomForce"})
         EXPECT_NE(ComponentRegistry::Find(name), nullptr) << name;
     EXPECT_NE(ComponentRegistry::Find("BaloonFlyingScript")->FindOperation("ResetZeroPoint"), nullptr);
     EXPECT_NE(ComponentRegistry::Find("SpeccialPowerScript2")->FindOperation("ActivateStar"), nullptr);
@@ -82,8 +82,8 @@ TEST_F(KitSceneDataTest, AFlyingBalloonTemplateKeepsItsFieldsAndItsOwnHinge) {
     EXPECT_TRUE(script->joint->enabled());
     EXPECT_EQ(script->rb.get(), b->GetComponent<Rigidbody2D>());
     const nlohmann::json fields = DumpFields(*script);
-    for (const char* f : {"activated", "dragging", "disconectionInProcess", "zeroPoint", "currentSpeed", "force",
-                          "joint", "rb"})
+    for (const char* f : {"activated", "dragging", "disconectionInProcess", "zeroPoint", "currentSpeed",
+                          "force", "joint", "rb"})
         EXPECT_TRUE(fields.contains(f)) << f;
 }
 

@@ -1,11 +1,11 @@
+#include <gtest/gtest.h>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
 #include "game/effects/speccial_power_script.h"
 #include "game/effects/speccial_power_script2.h"
 #include "support/recorder.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::RunFrames;

@@ -1,11 +1,12 @@
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "game/effects/tint_script.h"
-#include "support/recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "support/recorder.h"
 
 using namespace engine;
 using testing_support::RunFrames;

@@ -1,3 +1,9 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider_2d.h"
@@ -5,12 +11,6 @@
 #include "engine/physics/physics_2d.h"
 #include "game/util/global_methodes_search.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
 
 using namespace engine;
 namespace gm = game::GlobalMethodes;
@@ -52,8 +52,8 @@ TEST_F(ColliderSearchTest, NearestTaggedColliderWithinTheLimit) {
     Collider2D* location = Dot("Here", {0, 0}, "Untagged");
     Dot("Far", {3, 0});
     Collider2D* left = Dot("Left", {-1, 0});
-    Dot("Right", {1, 0});                   // as near as Left, found after it
-    Dot("Nearer", {0, 0.5f}, "Untagged");  // nearer but not tagged
+    Dot("Right", {1, 0});                           // as near as Left, found after it
+    Dot("Nearer", {0, 0.5f}, "Untagged");           // nearer but not tagged
     GameObject* bare = world.CreateObject("Bare");  // tagged, no collider
     bare->SetTag("Star");
     Collider2D* asleep = Dot("Asleep", {0.2f, 0});
@@ -74,7 +74,8 @@ TEST_F(ColliderSearchTest, ALaterStrictlyNearerOneReplacesTheFirst) {
 TEST_F(ColliderSearchTest, TheOnlyTaggedColliderBeyondTheLimitIsNeverReturned) {
     Collider2D* location = Dot("Here", {0, 0}, "Untagged");
     Dot("Lonely", {4, 3});
-    for (float limit : {4.99f, 0.0f, -5.0f}) EXPECT_EQ(gm::FindClosestCollider2D(location, "Star", limit), nullptr) << limit;
+    for (float limit : {4.99f, 0.0f, -5.0f})
+        EXPECT_EQ(gm::FindClosestCollider2D(location, "Star", limit), nullptr) << limit;
     EXPECT_NE(gm::FindClosestCollider2D(location, "Star", 5), nullptr);
 }
 
@@ -99,9 +100,9 @@ TEST_F(ColliderSearchTest, NoLocationOrNoTagFindsNothing) {
 
 TEST_F(ColliderSearchTest, RingsOfRadiusOneTwoThreeListEachColliderOnceWithoutTheLocation) {
     Collider2D* location = Dot("Here", {0, 0});
-    Dot("Ring3", {2.5f, 0});     // made first, yet listed after the nearer one
-    Dot("Ring1", {0, 0.5f});     // inside every ring from 1 on
-    Dot("Beyond", {0, -3.5f});   // only a radius of 4 would reach it
+    Dot("Ring3", {2.5f, 0});    // made first, yet listed after the nearer one
+    Dot("Ring1", {0, 0.5f});    // inside every ring from 1 on
+    Dot("Beyond", {0, -3.5f});  // only a radius of 4 would reach it
     Dot("Plain", {0.3f, 0}, "Untagged");
     const auto found = gm::FindClosestCollider2DList(location, 10, 1, 1, 4, Physics2D::kAllLayers, "Star");
     EXPECT_EQ(Names(found), (std::vector<std::string>{"Ring1", "Ring3"}));
@@ -119,7 +120,8 @@ TEST_F(ColliderSearchTest, RingsThatNeverStartGiveAnEmptyList) {
     } cases[] = {{3, 3}, {4, 2}};
     for (const Case& c : cases) {
         trace.Clear();
-        EXPECT_TRUE(gm::FindClosestCollider2DList(location, 10, c.minDistance, 1, c.maxDistance, -1, "Star").empty());
+        EXPECT_TRUE(
+            gm::FindClosestCollider2DList(location, 10, c.minDistance, 1, c.maxDistance, -1, "Star").empty());
         EXPECT_EQ(Lines("notFileterdList"), 0);
         EXPECT_EQ(Lines("resultList.cont: 0"), 1);
     }
@@ -135,7 +137,8 @@ TEST_F(ColliderSearchTest, TheLimitIsCheckedBeforeEachRingSoARingIsAddedWhole) {
         size_t expected;
     } cases[] = {{-1, 0}, {0, 2}, {1, 2}, {2, 3}, {9, 3}};
     for (const Case& c : cases)
-        EXPECT_EQ(gm::FindClosestCollider2DList(location, c.maxObjects, 1, 1, 3, -1, "Star").size(), c.expected)
+        EXPECT_EQ(gm::FindClosestCollider2DList(location, c.maxObjects, 1, 1, 3, -1, "Star").size(),
+                  c.expected)
             << "maxObjects " << c.maxObjects;
 }
 

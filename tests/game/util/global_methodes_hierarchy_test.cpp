@@ -1,11 +1,11 @@
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "game/util/global_methodes_search.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "game/util/global_methodes_search.h"
 
 using namespace engine;
 namespace gm = game::GlobalMethodes;
@@ -64,7 +64,8 @@ TEST_F(HierarchySearchTest, NameSearchReturnsTheFirstInPreOrder) {
     // The child's deep (and inactive) descendant comes before the child's later sibling.
     EXPECT_EQ(gm::SearchHierarchyForTransformName(&root->transform(), "Target"), &deepTarget->transform());
     // Searching from below the deep one finds only what lies under the start.
-    EXPECT_EQ(gm::SearchHierarchyForTransformName(&laterTarget->transform(), "Target"), &laterTarget->transform());
+    EXPECT_EQ(gm::SearchHierarchyForTransformName(&laterTarget->transform(), "Target"),
+              &laterTarget->transform());
     EXPECT_EQ(gm::SearchHierarchyForTransformName(&root->transform(), "Root"), &root->transform());
     EXPECT_EQ(gm::SearchHierarchyForTransformName(&root->transform(), "Tablet")->gameObject()->path(),
               "Root/Shelf/Tablet");
@@ -72,7 +73,8 @@ TEST_F(HierarchySearchTest, NameSearchReturnsTheFirstInPreOrder) {
 
 TEST_F(HierarchySearchTest, NameSearchMatchesWholeNamesOnly) {
     for (const char* miss : {"Targ", "target", "Target ", "", "Nowhere"})
-        EXPECT_EQ(gm::SearchHierarchyForTransformName(&root->transform(), miss), nullptr) << '"' << miss << '"';
+        EXPECT_EQ(gm::SearchHierarchyForTransformName(&root->transform(), miss), nullptr)
+            << '"' << miss << '"';
     EXPECT_EQ(gm::SearchHierarchyForTransformName(nullptr, "Target"), nullptr);
 }
 
@@ -95,12 +97,14 @@ TEST_F(HierarchySearchTest, PrefixSearchListsMatchingObjectsInPreOrder) {
         {"Ta", {"Root/Arm/Hand/Target", "Root/Target", "Root/Shelf/Tablet", "Root/Tail"}},
         {"Target", {"Root/Arm/Hand/Target", "Root/Target"}},
         {"Root", {"Root"}},
-        {"", {"Root", "Root/Arm", "Root/Arm/Hand", "Root/Arm/Hand/Target", "Root/Target", "Root/Shelf",
-              "Root/Shelf/Tablet", "Root/Tail"}},
+        {"",
+         {"Root", "Root/Arm", "Root/Arm/Hand", "Root/Arm/Hand/Target", "Root/Target", "Root/Shelf",
+          "Root/Shelf/Tablet", "Root/Tail"}},
         {"ta", {}},
         {"Targets", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Names(gm::GetGORecursiveByNamePrefix(root, c.prefix)), c.expected) << '"' << c.prefix << '"';
+        EXPECT_EQ(Names(gm::GetGORecursiveByNamePrefix(root, c.prefix)), c.expected)
+            << '"' << c.prefix << '"';
     EXPECT_TRUE(gm::GetGORecursiveByNamePrefix(nullptr, "").empty());
 }

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/animation/animation.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -5,8 +7,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/util/global_methodes_search.h"
 #include "support/recorder.h"
-
-#include <gtest/gtest.h>
 
 using namespace engine;
 using testing_support::RunFrames;
@@ -101,8 +101,9 @@ TEST(GetWorldSizeTest, NothingDrawnMeasuresZero) {
     GameObject* empty = world.CreateObject("NoSprite");
     empty->AddComponent<SpriteRenderer>();
     GameObject* parent = world.CreateObject("Parent");
-    world.CreateObject("Child", &parent->transform())->AddComponent<SpriteRenderer>()->SetSprite(
-        Sprite::Create(nullptr, Rect{0, 0, 100, 100}));
+    world.CreateObject("Child", &parent->transform())
+        ->AddComponent<SpriteRenderer>()
+        ->SetSprite(Sprite::Create(nullptr, Rect{0, 0, 100, 100}));
     for (GameObject* go : {bare, empty, parent, static_cast<GameObject*>(nullptr)}) {
         const Vec2 size = gm::GetWorldSize(go);
         EXPECT_EQ(size.x, 0.0f) << (go ? go->name() : "none");
