@@ -157,6 +157,7 @@ std::shared_ptr<TextRun> BoxRun(const TextRunKey& key, const std::vector<std::st
             x += BoxAdvance(key.pixelSize);
         }
     }
+    run->fill->Apply();
     return run;
 }
 
@@ -225,6 +226,8 @@ std::shared_ptr<TextRun> GlyphRun(const TextRunKey& key, const std::vector<std::
             Stamp(*run->fill, fills[i], x + o, y + o);
             if (run->outline) Stamp(*run->outline, outlines[i], x, y);
         }
+        run->fill->Apply();
+        if (run->outline) run->outline->Apply();
     }
     for (SDL_Surface* s : fills) SDL_FreeSurface(s);
     for (SDL_Surface* s : outlines) SDL_FreeSurface(s);

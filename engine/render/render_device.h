@@ -1,6 +1,11 @@
-// The drawing device: SDL's renderer, either for a window or, with no display at all, SDL's
-// software renderer drawing into a picture in memory (headless runs and tests). Both draw the
-// same pixels. Device copies of textures are made on first use and refreshed after Apply().
+// The drawing device. Two kinds:
+//  - the software device draws on the processor into pixel memory: the headless picture (tests,
+//    --headless, screenshots with no display) and windows of machines without a graphics card;
+//  - the SDL device uses SDL's renderer of a window with a graphics card.
+// Both take the same calls and give the same picture within rounding.
+//
+// Positions are target pixels with the origin at the top-left corner (the painter converts from
+// the engine's bottom-left screen points).
 #pragma once
 
 #include "engine/core/math.h"
@@ -9,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -21,58 +27,68 @@ enum class BlendMode { Blend, Opaque, Add, Multiply };
 
 class RenderDevice {
 public:
-    // A picture in memory of width x height pixels, drawn by the software renderer.
+    // A picture in memory of width x height pixels.
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height, std::string* error);
-    // The renderer of a window (accelerated when the machine has one, else software).
+    // Draws into a window: with its graphics card when it has one, else on the processor.
     static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync, std::string* error);
-    ~RenderDevice();
-    RenderDevice(const RenderDevice&) = delete;
-    RenderDevice& operator=(const RenderDevice&) = delete;
+    virtual ~RenderDevice() = default;
 
     // The size of the screen picture in pixels (a window's drawable size, high-DPI included).
-    int width() const;
-    int height() const;
-    // Headless only: a new picture size (windows follow their window).
-    void Resize(int width, int height);
-    bool isHeadless() const;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // A new picture size (headless: as given; a window: its drawable size now).
+    virtual void Resize(int width, int height) = 0;
+    virtual bool isHeadless() const = 0;
     // Whether showing a frame waits for the display.
-    bool waitsForDisplay() const;
-    std::string rendererName() const;
+    virtual bool waitsForDisplay() const { return false; }
+    virtual std::string rendererName() const = 0;
+    // Whether drawing into a render-target texture writes its pixels directly (no read-back).
+    virtual bool drawsIntoTexturePixels() const = 0;
 
     // ---- one frame ----
-    // Draw into a render-target texture (null: the screen). Copies read target pixels top-down.
-    void SetTarget(const Texture* target);
+    // Draw into a render-target texture (null: the screen picture).
+    virtual void SetTarget(const Texture* target) = 0;
     int targetWidth() const;
     int targetHeight() const;
-    void Clear(Color color);
-    // Copies a region of a texture to a rectangle (pixels, origin top-left), rotated by degrees
-    // clockwise about the rectangle's centre, tinted, blended.
-    void Copy(const TextureRegion& region, Rect dest, float angleDegrees, bool flipX, bool flipY, Color tint,
-              BlendMode blend = BlendMode::Blend);
-    // A textured quad with any affine shape: four corners in target pixels (origin top-left),
-    // in the order top-left, top-right, bottom-right, bottom-left of the source region.
-    void CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint);
-    void Fill(Rect dest, Color color, BlendMode blend = BlendMode::Blend);
-    void SetClip(const Rect* dest);  // null: no clip
-    // Ends a frame: a window shows it; a headless device keeps it for reading.
-    void Present();
+    virtual void Clear(Color color) = 0;
+    // Copies a region of a texture to a rectangle, turned clockwise by degrees about the
+    // rectangle's centre, mirrored as asked, tinted, blended.
+    virtual void Copy(const TextureRegion& region, Rect dest, float angleDegrees, bool flipX, bool flipY, Color tint,
+                      BlendMode blend = BlendMode::Blend) = 0;
+    // A textured quad of any affine shape: the corners of the source region's top-left,
+    // top-right, bottom-right and bottom-left in target pixels.
+    virtual void CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) = 0;
+    virtual void Fill(Rect dest, Color color, BlendMode blend = BlendMode::Blend) = 0;
+    virtual void SetClip(const Rect* dest) = 0;  // null: no clip
+    // Ends a frame: a window shows it; the headless picture keeps it for reading.
+    virtual void Present() = 0;
 
-    // Pixels of the current target (origin top-left), 0xAABBGGRR each; false on failure.
-    bool ReadPixels(int x, int y, int width, int height, uint32_t* out);
+    // Pixels of the current target, 0xAABBGGRR each; false on failure.
+    virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;
     // The whole screen picture as last drawn, as a PNG file.
     bool SavePng(const std::string& path, std::string* error);
 
-    // Device copies made since start (for tests of caching).
-    uint64_t uploads() const;
-    uint64_t copies() const;  // copies and fills since the last Present
+    // Counters for tests: device copies of textures made, draw calls since the last Present.
+    uint64_t uploads() const { return uploads_; }
+    uint64_t copies() const { return copies_; }
 
-    // Keeps a texture's device copy in step with its pixels; returns the device's handle.
-    void* Prepare(const Texture& texture);
+    // The areas of the screen picture drawn since the last call (target pixels, boxes around
+    // each draw). *everything is set when the whole picture may have changed (a clear, a resize,
+    // more draws than are worth keeping apart).
+    std::vector<Rect> TakeDrawnAreas(bool* everything);
 
-private:
-    struct Impl;
-    explicit RenderDevice(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+protected:
+    RenderDevice() = default;
+    // Every draw reports the box it touched; only draws into the screen picture are kept.
+    void NoteDrawn(Rect box);
+    void NoteDrawn(const Vec2* corners, int count);
+    void NoteAllDrawn();
+
+    const Texture* target_ = nullptr;
+    std::vector<Rect> drawn_;
+    bool drawnAll_ = true;
+    uint64_t uploads_ = 0;
+    uint64_t copies_ = 0;
 };
 
 }  // namespace engine

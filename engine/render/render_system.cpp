@@ -27,6 +27,9 @@ struct RenderSystem::CameraCache {
     std::shared_ptr<Texture> picture;
     uint64_t pictureHash = 0;
     bool valid = false;
+    // What the screen showed of the kept picture after the last frame's copy.
+    uint64_t shownHash = 0;
+    Rect shownPixels;
 };
 
 struct RenderSystem::GuiDraw {
@@ -75,7 +78,10 @@ void RenderSystem::QueueGui(Rect rect, std::shared_ptr<const Texture> texture, c
     gui_.push_back({rect, std::move(texture), t, tint, depth});
 }
 
-void RenderSystem::OnRender() { RenderFrame(); }
+void RenderSystem::OnRender() {
+    if (drawEveryFrame_) RenderFrame();
+    else gui_.clear();
+}
 
 void RenderSystem::OnComponentRemoved(Component& component) {
     if (!dynamic_cast<Camera*>(&component)) return;
@@ -99,7 +105,11 @@ void RenderSystem::RenderFrame() {
     bool screenDrawn = false;
     for (Camera* camera : cameras) screenDrawn |= camera->targetTexture == nullptr;
     if (!screenDrawn) device_->Clear(Color::Black());
-    for (Camera* camera : cameras) DrawCamera(*camera);
+    screenTouched_ = false;
+    for (Camera* camera : cameras) {
+        DrawCamera(*camera);
+        screenTouched_ |= camera->targetTexture == nullptr;
+    }
     device_->SetTarget(nullptr);
     DrawOverlays();
     DrawGui();
@@ -250,12 +260,47 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
         cache.valid = true;
         ++stats_.cacheRebuilds;
     }
-    const float th = static_cast<float>(device_->targetHeight());
-    const TextureRegion whole{cache.picture.get(), {0, 0, static_cast<float>(w), static_cast<float>(h)}};
-    device_->Copy(whole, {pixels.x, th - pixels.y - pixels.height, pixels.width, pixels.height}, 0, false, false,
-                  Color::White(), BlendMode::Opaque);
+    CopyKeptPicture(cache, camera, pixels);
     stats_.renderersCached += static_cast<int>(prefix);
     return true;
+}
+
+// The screen still holds last frame's copy of the kept picture, except where something was
+// drawn over it since: when the picture is the same, only those areas are copied again.
+void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels) {
+    const float th = static_cast<float>(device_->targetHeight());
+    const Rect dest{pixels.x, th - pixels.y - pixels.height, pixels.width, pixels.height};  // top-left origin
+    const bool tracked = !camera.targetTexture && !screenTouched_;
+    bool everything = true;
+    std::vector<Rect> areas;
+    if (tracked) areas = device_->TakeDrawnAreas(&everything);
+    const bool same = cache.shownHash == cache.pictureHash && cache.shownPixels == pixels;
+    float area = 0;
+    for (const Rect& a : areas) area += a.width * a.height;
+    if (tracked && same && !everything && area < 0.6f * pixels.width * pixels.height) {
+        for (const Rect& a : areas) {
+            const float x0 = std::max(a.x, dest.x), y0 = std::max(a.y, dest.y);
+            const float x1 = std::min(a.x + a.width, dest.x + dest.width), y1 = std::min(a.y + a.height, dest.y + dest.height);
+            if (x1 <= x0 || y1 <= y0) continue;
+            // Whole pixels, a pixel wider each way, so that smoothed edges are covered.
+            const float px0 = std::max(dest.x, std::floor(x0) - 1), py0 = std::max(dest.y, std::floor(y0) - 1);
+            const float px1 = std::min(dest.x + dest.width, std::ceil(x1) + 1);
+            const float py1 = std::min(dest.y + dest.height, std::ceil(y1) + 1);
+            const Rect part{px0, py0, px1 - px0, py1 - py0};
+            const TextureRegion source{cache.picture.get(), {part.x - dest.x, part.y - dest.y, part.width, part.height}};
+            device_->Copy(source, part, 0, false, false, Color::White(), BlendMode::Opaque);
+        }
+        ++stats_.partialCopies;
+    } else {
+        const TextureRegion whole{cache.picture.get(), {0, 0, static_cast<float>(cache.picture->width()),
+                                                        static_cast<float>(cache.picture->height())}};
+        device_->Copy(whole, dest, 0, false, false, Color::White(), BlendMode::Opaque);
+    }
+    if (tracked) {
+        device_->TakeDrawnAreas(&everything);  // the copy itself put the kept picture back
+        cache.shownHash = cache.pictureHash;
+        cache.shownPixels = pixels;
+    }
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {
@@ -291,7 +336,7 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
     UpdateChangeMarks();
     DrawCamera(camera);
     Texture& target = *camera.targetTexture;
-    device_->ReadPixels(0, 0, target.width(), target.height(), target.raw().data());
+    if (!device_->drawsIntoTexturePixels()) device_->ReadPixels(0, 0, target.width(), target.height(), target.raw().data());
     target.Apply();
     device_->SetTarget(nullptr);
 }

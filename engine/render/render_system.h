@@ -54,8 +54,10 @@ public:
     void QueueGui(Rect rect, std::shared_ptr<const Texture> texture, const Texture* borrowed, Color tint,
                   int32_t depth);
 
-    // Draws the frame now (OnRender does this every frame).
+    // Draws the frame now (OnRender does this every frame, unless told not to: for tools and
+    // benchmarks that draw on their own).
     void RenderFrame();
+    void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
     // Draws one camera into its target texture at once and reads the pixels back.
     void RenderCameraNow(Camera& camera);
     // Saves the last frame drawn as a PNG.
@@ -70,6 +72,7 @@ public:
         int renderersCached = 0;  // inside a kept picture
         int cacheRebuilds = 0;    // kept pictures drawn afresh
         int guiDraws = 0;
+        int partialCopies = 0;    // kept pictures put back only where drawn over
     };
     const Stats& lastFrameStats() const { return stats_; }
     // Keeping still pictures can be turned off (to compare, or to hunt a drawing fault).
@@ -99,6 +102,7 @@ private:
     size_t SettledPrefix(const std::vector<Entry>& list) const;
     bool DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                          const Affine2D& worldToScreen);
+    void CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels);
     void DrawOverlays();
     void DrawGui();
     CameraCache& CacheFor(const Camera& camera);
@@ -112,6 +116,8 @@ private:
     std::vector<std::unique_ptr<CameraCache>> caches_;
     Stats stats_;
     bool staticCaching_ = true;
+    bool drawEveryFrame_ = true;
+    bool screenTouched_ = false;  // a camera drew into the screen earlier this frame
     int64_t frame_ = 0;
 };
 

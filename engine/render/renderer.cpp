@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -32,12 +33,26 @@ Rect WorldBoundsOf(const Rect& local, const Affine2D& m) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Words at a time: the render system sums up every renderer every frame.
 StateHash& StateHash::Add(const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        value_ ^= bytes[i];
-        value_ *= 1099511628211ull;
+    auto mix = [this](uint64_t word) {
+        value_ ^= word;
+        value_ *= 0x100000001b3ull;
+        value_ ^= value_ >> 29;
+    };
+    for (; size >= 8; size -= 8, bytes += 8) {
+        uint64_t w;
+        std::memcpy(&w, bytes, 8);
+        mix(w);
     }
+    if (size >= 4) {
+        uint32_t w;
+        std::memcpy(&w, bytes, 4);
+        mix(w | 0x100000000ull);
+        size -= 4, bytes += 4;
+    }
+    for (; size > 0; --size, ++bytes) mix(*bytes | 0x200000000ull);
     return *this;
 }
 

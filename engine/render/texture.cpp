@@ -31,6 +31,28 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     });
 }
 
+// Gives fully transparent pixels the colour of their visible neighbours (their alpha stays 0),
+// so that smooth scaling does not pull a dark fringe into the edges of the art.
+void BleedIntoClearPixels(std::vector<uint32_t>& pixels, int w, int h) {
+    const std::vector<uint32_t> original = pixels;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (original[static_cast<size_t>(y) * w + x] >> 24) continue;
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    const uint32_t p = original[static_cast<size_t>(ny) * w + nx];
+                    if (!(p >> 24)) continue;
+                    r += p & 0xFF, g += (p >> 8) & 0xFF, b += (p >> 16) & 0xFF, ++n;
+                }
+            }
+            if (n) pixels[static_cast<size_t>(y) * w + x] = r / n | (g / n) << 8 | (b / n) << 16;
+        }
+    }
+}
+
 // Copies an SDL surface (any format) into RGBA pixels, top row first.
 bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
@@ -43,6 +65,7 @@ bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    BleedIntoClearPixels(out, surface->w, surface->h);
     return true;
 }
 
@@ -88,13 +111,20 @@ Color UnpackColor(uint32_t p) {
 
 Texture::Texture(int width, int height, std::string name)
     : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
-      pixels_(static_cast<size_t>(width_) * height_, 0) {}
+      pixels_(std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0)) {
+    Publish();
+}
+
+std::vector<uint32_t>& Texture::raw() {
+    if (!renderTarget_ && shown_.get() == pixels_.get()) pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
+    return *pixels_;
+}
 
 Texture::~Texture() = default;
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, Color fill) {
     std::shared_ptr<Texture> t(new Texture(width, height, "(made in code)"));
-    std::fill(t->pixels_.begin(), t->pixels_.end(), PackColor(fill));
+    std::fill(t->pixels_->begin(), t->pixels_->end(), PackColor(fill));
     return t;
 }
 
@@ -119,7 +149,7 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, std::str
         return nullptr;
     }
     std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, fullPath));
-    const bool copied = CopySurface(surface, t->pixels_);
+    const bool copied = CopySurface(surface, *t->pixels_);
     SDL_FreeSurface(surface);
     if (!copied) {
         if (error) *error = "cannot convert " + fullPath + ": " + SDL_GetError();
@@ -141,7 +171,7 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std
         return nullptr;
     }
     std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, std::move(name)));
-    const bool copied = CopySurface(surface, t->pixels_);
+    const bool copied = CopySurface(surface, *t->pixels_);
     SDL_FreeSurface(surface);
     if (!copied) {
         if (error) *error = "cannot convert the vector art " + t->name_;
@@ -161,7 +191,7 @@ std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const bool edge = x < 3 || y < 3 || x >= kSide - 3 || y >= kSide - 3;
-            t->pixels_[static_cast<size_t>(y) * kSide + x] = edge ? dark : magenta;
+            (*t->pixels_)[static_cast<size_t>(y) * kSide + x] = edge ? dark : magenta;
         }
     }
     return t;
@@ -169,17 +199,17 @@ std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    return UnpackColor(pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x]);
+    return UnpackColor((*pixels_)[static_cast<size_t>(height_ - 1 - y) * width_ + x]);
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[static_cast<size_t>(height_ - 1 - y) * width_ + x] = PackColor(color);
+    raw()[static_cast<size_t>(height_ - 1 - y) * width_ + x] = PackColor(color);
 }
 
 std::vector<Color> Texture::GetPixels() const {
     std::vector<Color> out;
-    out.reserve(pixels_.size());
+    out.reserve(pixels_->size());
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) out.push_back(GetPixel(x, y));
     }
@@ -187,9 +217,9 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::SetPixels(const std::vector<Color>& colors) {
-    if (colors.size() != pixels_.size()) {
+    if (colors.size() != pixels_->size()) {
         Log::Warning("SetPixels on " + name_ + ": " + std::to_string(colors.size()) + " colours for " +
-                     std::to_string(pixels_.size()) + " pixels; nothing changed");
+                     std::to_string(pixels_->size()) + " pixels; nothing changed");
         return;
     }
     size_t i = 0;
@@ -199,18 +229,23 @@ void Texture::SetPixels(const std::vector<Color>& colors) {
 }
 
 void Texture::CopyPixels(const Texture& source, int srcX, int srcY, int width, int height, int destX, int destY) {
+    std::vector<uint32_t>& out = raw();
+    const std::vector<uint32_t>& in = source.raw();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int sx = srcX + x, sy = srcY + y, dx = destX + x, dy = destY + y;
             if (sx < 0 || sy < 0 || sx >= source.width_ || sy >= source.height_) continue;
             if (dx < 0 || dy < 0 || dx >= width_ || dy >= height_) continue;
-            pixels_[static_cast<size_t>(height_ - 1 - dy) * width_ + dx] =
-                source.pixels_[static_cast<size_t>(source.height_ - 1 - sy) * source.width_ + sx];
+            out[static_cast<size_t>(height_ - 1 - dy) * width_ + dx] =
+                in[static_cast<size_t>(source.height_ - 1 - sy) * source.width_ + sx];
         }
     }
 }
 
-void Texture::Apply() { ++version_; }
+void Texture::Apply() {
+    Publish();
+    ++version_;
+}
 
 size_t Texture::rasterCount() const { return vector_ ? vector_->rasters.size() : 0; }
 
@@ -237,7 +272,7 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
     if (!surface) return *this;
     std::shared_ptr<Texture> raster(new Texture(surface->w, surface->h, name_));
-    const bool copied = CopySurface(surface, raster->pixels_);
+    const bool copied = CopySurface(surface, *raster->pixels_);
     SDL_FreeSurface(surface);
     if (!copied) return *this;
     raster->rasterScale_ = static_cast<float>(raster->width_) / static_cast<float>(width_);

@@ -54,9 +54,11 @@ public:
     // Hands the changed pixels to the drawing device (from the next draw on).
     void Apply();
 
-    // Raw pixels, 0xAABBGGRR per pixel (R in the lowest byte), top row first.
-    const std::vector<uint32_t>& raw() const { return pixels_; }
-    std::vector<uint32_t>& raw() { return pixels_; }
+    // Raw pixels, 0xAABBGGRR per pixel (R in the lowest byte), top row first: as changed so far,
+    // and as drawn (the state of the last Apply()). A render target's are one and the same.
+    const std::vector<uint32_t>& raw() const { return *pixels_; }
+    std::vector<uint32_t>& raw();
+    const std::vector<uint32_t>& shownPixels() const { return *shown_; }
     // Grows with every Apply(); the device copy is refreshed when it lags behind.
     uint64_t version() const { return version_; }
 
@@ -78,7 +80,10 @@ private:
     int width_;
     int height_;
     std::string name_;
-    std::vector<uint32_t> pixels_;
+    void Publish() { shown_ = pixels_; }
+    // Changes after an Apply() go to a copy, so that what is drawn stays as applied.
+    std::shared_ptr<std::vector<uint32_t>> pixels_;
+    std::shared_ptr<const std::vector<uint32_t>> shown_;
     uint64_t version_ = 1;
     bool placeholder_ = false;
     bool renderTarget_ = false;

@@ -2,6 +2,8 @@
 // once, and the frames must be the same as without the kept picture.
 #include "render_fixture.h"
 
+#include "engine/render/painter.h"
+
 #include <vector>
 
 using namespace engine;
@@ -53,7 +55,9 @@ TEST_F(StillPictureTest, AMoverAboveTheStillOnesIsDrawnEveryFrameOnTop) {
     EXPECT_EQ(stats.renderersCached, 10);
     EXPECT_EQ(stats.renderersDrawn, 1);
     EXPECT_EQ(stats.cacheRebuilds, 0);
+    EXPECT_EQ(stats.partialCopies, 1) << "only where the mover was is put back";
     EXPECT_TRUE(Near(At({1.6f, 0, 0}), {1, 0, 0}));
+    EXPECT_FALSE(Near(At({0.9f, 0, 0}), {1, 0, 0})) << "no trail where it was a frame ago";
 }
 
 TEST_F(StillPictureTest, ChangesToAKeptRendererShowOnTheNextFrame) {
@@ -110,7 +114,13 @@ TEST_F(StillPictureTest, FramesAreTheSameWithAndWithoutTheKeptPicture) {
     glass->color = {1, 1, 1, 0.4f};
     glass->sortingLayerName = "Background";
     glass->sortingOrder = 5;
+    // An overlay that covers a band on a few frames only, so the band must be put back after.
+    int frameNumber = 0;
+    render->AddOverlayDrawer(0, [&](Painter& p) {
+        if (frameNumber % 5 == 2) p.FillRect({0, 60, 100, 30}, {1, 1, 0, 0.7f});
+    });
     auto script = [&](int frame) {
+        frameNumber = frame;
         mover->transform().SetPosition({-3 + 0.3f * frame, 1, 0});
         if (frame == 6) world.Find("Tile2")->transform().SetLocalRotation(30);
         if (frame == 12) glass->color = {0, 1, 0, 0.6f};

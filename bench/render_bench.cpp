@@ -1,0 +1,166 @@
+// Cost of drawing a busy scene with SDL's software renderer at 720 x 1280: a background of 1,600
+// still tiles, 100 moving and turning sprites and 20 outlined number labels riding on them.
+// The game update (moving things) and the drawing are measured apart, and the whole frame with
+// and without the kept picture of still renderers.
+//
+// The scene is built from parts; a new kind of load is one more function in ScenePart().
+#include "engine/core/component.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "engine/render/texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr float kDt = 1.0f / 60;
+
+// Circles about, turning, as the drifting balloons do.
+class Drifter final : public Component {
+    ENGINE_COMPONENT(Drifter)
+public:
+    Vec2 centre;
+    float phase = 0;
+    void Update() override {
+        phase += kDt;
+        transform().SetPosition({centre.x + 1.5f * std::cos(phase), centre.y + 1.5f * std::sin(phase), 0});
+        transform().Rotate(45 * kDt);
+    }
+};
+
+// A soft round picture with alpha, like the balloon art.
+std::shared_ptr<Sprite> Disc(int side, Color color) {
+    auto t = Texture::Create(side, side);
+    const float r = side / 2.0f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            t->SetPixel(x, y, {color.r, color.g, color.b, std::clamp(1.2f - d, 0.0f, 1.0f)});
+        }
+    }
+    t->Apply();
+    return Sprite::Create(t, {0, 0, static_cast<float>(side), static_cast<float>(side)}, {0.5f, 0.5f}, 100);
+}
+
+std::shared_ptr<Sprite> Tile(Color color) {
+    auto t = Texture::Create(18, 32, color);
+    for (int x = 0; x < 18; ++x) t->SetPixel(x, 0, {0, 0, 0, 0.3f});  // a soft seam, so it blends
+    t->Apply();
+    return Sprite::Create(t, {0, 0, 18, 32}, {0.5f, 0.5f}, 80);
+}
+
+struct Scene {
+    World world;
+    RenderSystem* render = nullptr;
+    std::vector<GameObject*> movers;
+};
+
+// The background grid: 40 x 40 tiles covering the view, on the "Background" layer, a quarter
+// turn at random as the game's background builder does.
+void AddBackground(Scene& s) {
+    const std::shared_ptr<Sprite> tiles[3] = {Tile({0.43f, 0.78f, 1, 1}), Tile({0.5f, 0.8f, 1, 1}),
+                                              Tile({0.84f, 0.95f, 1, 0.9f})};
+    for (int c = 0; c < 40; ++c) {
+        for (int r = 0; r < 40; ++r) {
+            GameObject* o = s.world.CreateObject("Tile");
+            o->transform().SetPosition({-4.5f + 0.225f * (c + 0.5f), -8 + 0.4f * (r + 0.5f), 0});
+            o->transform().SetLocalRotation(180.0f * ((c * 7 + r * 3) % 2));
+            auto* sr = o->AddComponent<SpriteRenderer>();
+            sr->SetSprite(tiles[(c + r) % 3]);
+            sr->sortingLayerName = "Background";
+        }
+    }
+}
+
+void AddMovers(Scene& s) {
+    const std::shared_ptr<Sprite> disc = Disc(64, {1, 1, 1, 1});
+    for (int i = 0; i < 100; ++i) {
+        GameObject* o = s.world.CreateObject("Mover");
+        auto* d = o->AddComponent<Drifter>();
+        d->centre = {-3 + 0.6f * (i % 10), -6 + 1.3f * (i / 10)};
+        d->phase = 0.37f * i;
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->SetSprite(disc);
+        sr->color = {0.2f + 0.008f * i, 0.5f, 1 - 0.008f * i, 1};
+        s.movers.push_back(o);
+    }
+}
+
+void AddLabels(Scene& s) {
+    for (int i = 0; i < 20; ++i) {
+        GameObject* o = s.world.CreateObject("Label", &s.movers[i * 5]->transform());
+        auto* t = o->AddComponent<TextMesh>();
+        t->text = std::to_string(i * 5 + 3);
+        t->characterSize = 0.3f;
+        t->outlineWidth = 0.08f;
+        t->sortingOrder = 1;
+    }
+}
+
+// Each part adds one kind of load to the scene.
+const std::vector<std::function<void(Scene&)>>& SceneParts() {
+    static const std::vector<std::function<void(Scene&)>> parts = {AddBackground, AddMovers, AddLabels};
+    return parts;
+}
+
+std::unique_ptr<Scene> MakeScene(bool keepStill) {
+    auto s = std::make_unique<Scene>();
+    RegisterRenderTypes();
+    s->render = &InstallRenderer(s->world, RenderSettings{kWidth, kHeight});
+    s->render->SetStaticCaching(keepStill);
+    Camera* camera = s->world.CreateObject("Main Camera")->AddComponent<Camera>();
+    camera->orthographicSize = 8;
+    for (const auto& part : SceneParts()) part(*s);
+    for (int i = 0; i < 10; ++i) s->world.Frame(kDt);  // settle: rasters made, still things kept
+    return s;
+}
+
+void ReportFrame(benchmark::State& state, const Scene& s) {
+    const auto& stats = s.render->lastFrameStats();
+    state.counters["drawn"] = stats.renderersDrawn;
+    state.counters["kept"] = stats.renderersCached;
+}
+
+// The game's side of a frame: behaviours move things; nothing is drawn.
+void BM_SceneUpdate(benchmark::State& state) {
+    auto s = MakeScene(true);
+    s->render->SetDrawEveryFrame(false);
+    for (auto _ : state) s->world.Frame(kDt);
+}
+BENCHMARK(BM_SceneUpdate)->Unit(benchmark::kMillisecond);
+
+// The drawing of a frame, with the kept picture of the still background (1) or without (0).
+void BM_SceneDraw(benchmark::State& state) {
+    auto s = MakeScene(state.range(0) != 0);
+    s->render->SetDrawEveryFrame(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->world.Frame(kDt);
+        state.ResumeTiming();
+        s->render->RenderFrame();
+    }
+    ReportFrame(state, *s);
+}
+BENCHMARK(BM_SceneDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SceneFrame(benchmark::State& state) {
+    auto s = MakeScene(true);
+    for (auto _ : state) s->world.Frame(kDt);
+    ReportFrame(state, *s);
+}
+BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

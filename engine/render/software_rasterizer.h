@@ -1,0 +1,47 @@
+// Drawing into RGBA pixel memory on the processor: fills and textured parallelograms (any
+// position, size, turn and mirror) with tint and blending. It is what the headless picture and
+// windows without a graphics card draw with; SDL's own software renderer turns sprites about
+// ten times slower.
+//
+// Pixels are 0xAABBGGRR (R in the lowest byte), rows top first, as Texture::raw() holds them.
+#pragma once
+
+#include "engine/core/math.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Texture;
+enum class BlendMode;
+
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+// A rectangle of whole pixels, x0 <= x < x1, y0 <= y < y1.
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Where a source rectangle lands: its top-left corner goes to origin, a step across its whole
+// width adds across, a step down its whole height adds down (target pixels, y down).
+struct Parallelogram {
+    Vec2 origin, across, down;
+};
+
+class SoftwareRasterizer {
+public:
+    static void Clear(PixelTarget target, uint32_t color);
+    static void Fill(PixelTarget target, PixelBox clip, Rect dest, Color color, BlendMode blend);
+    static void Draw(PixelTarget target, PixelBox clip, const Texture& source, Rect sourceRect,
+                     const Parallelogram& place, Color tint, BlendMode blend);
+
+    // Parallelogram of a rectangle turned clockwise (on the screen, y down) about its centre.
+    static Parallelogram Turned(Rect dest, float angleDegrees, bool flipX, bool flipY);
+};
+
+}  // namespace engine
