@@ -10,6 +10,7 @@
 #include "game/core/screen_controller.h"
 #include "game/core/splash_screen.h"
 #include "game/core/splash_screen_loader.h"
+#include "game/register_ui.h"
 #include "game/task/register_task.h"
 #include "game/visuals/fading.h"
 
@@ -32,6 +33,7 @@ void RegisterVisualTypes() { engine::ComponentRegistry::Register<Fading>(); }
 void RegisterAll() {
     RegisterCoreTypes();
     RegisterTaskTypes();
+    RegisterUiTypes();
     RegisterVisualTypes();
     engine::RegisterServiceInstaller();
     engine::Automation::SetStateProvider([]() -> nlohmann::json {
