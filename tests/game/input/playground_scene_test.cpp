@@ -1,0 +1,140 @@
+// The Playground scene as shipped: it loads with every type it names, runs without errors, and
+// each toy answers the gesture the legend names.
+#include "engine/animation/animation_module.h"
+#include "engine/audio/audio_module.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/input/screen.h"
+#include "engine/particles/register_particle_types.h"
+#include "engine/physics/hinge_joint_2d.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_module.h"
+#include "engine/runtime/options.h"
+#include "engine/scenes/scene_manager.h"
+#include "engine/services/services.h"
+#include "engine/ui/register_ui_types.h"
+#include "game/files/file_manager.h"
+#include "game/input/hit_area.h"
+#include "game/input/spawn_by_swipe.h"
+#include "game/register_balloons.h"
+#include "game/register_kit.h"
+#include "game/register_touch_kit.h"
+#include "support/temp_folder.h"
+#include "support/trace_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+void RegisterAll();
+}
+
+namespace {
+
+class PlaygroundSceneTest : public ::testing::Test {
+protected:
+    PlaygroundSceneTest() : oldRoot_(engine::Assets::root()) {
+        engine::Services::ResetToDefaults();
+        engine::SetLaunchOptions(engine::Options{});
+        engine::Services::Application().SetDataPath(data.path());
+        engine::Input::Reset();
+        engine::Screen::SetSize(540, 960);
+        engine::Prefab::RegisterLoader();
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterParticleTypes();
+        engine::RegisterAnimationTypes();
+        engine::RegisterAudioTypes();
+        game::RegisterAll();
+        game::RegisterBalloonTypes();
+        game::RegisterKitTypes();
+        game::RegisterTouchKitTypes();
+        engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
+        engine::Assets::ClearCache();
+        world.System<engine::InputSystem>();
+        const engine::LoadResult loaded = engine::SceneManager::Of(world).LoadSceneNow("Playground");
+        EXPECT_TRUE(loaded) << loaded.error();
+        Frames(2);
+    }
+    ~PlaygroundSceneTest() override {
+        engine::Input::Reset();
+        engine::Assets::ClearCache();
+        engine::Assets::SetRoot(oldRoot_);
+        engine::Services::ResetToDefaults();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+    }
+    engine::Vec2 ScreenOf(const std::string& path) const {
+        return engine::Camera::main()->WorldToScreenPoint(world.Find(path)->transform().position()).xy();
+    }
+    // A finger down at `from`, moved to `to` over `frames` frames, lifted there.
+    void Drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+        engine::Input::FeedPointer(0, engine::TouchPhase::Began, from);
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            engine::Input::FeedPointer(0, engine::TouchPhase::Moved, from + (to - from) * (float(i) / frames));
+            Frames(1);
+        }
+        engine::Input::FeedPointer(0, engine::TouchPhase::Ended, to);
+        Frames(2);
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (engine::GameObject* root : world.roots())
+            if (root->name() == name && !root->destroyPending()) ++n;
+        return n;
+    }
+
+    testing_support::TempFolder data;
+    testing_support::TraceCapture trace;
+    engine::World world;
+
+private:
+    std::string oldRoot_;
+};
+
+TEST_F(PlaygroundSceneTest, ItRunsWithoutErrorsAndTheBalloonsHangFromTheLocomotive) {
+    Frames(120);
+    EXPECT_TRUE(trace.Logs("error").empty()) << trace.Logs("error").front();
+    for (const char* balloon : {"Train/BalloonRed", "Train/BalloonBlue", "Train/BalloonYellow"}) {
+        engine::GameObject* b = world.Find(balloon);
+        ASSERT_TRUE(b) << balloon;
+        EXPECT_TRUE(b->GetComponent<engine::HingeJoint2D>()->isConnected()) << balloon;
+        EXPECT_GT(b->transform().position().y, world.Find("Train/Locomotive")->transform().position().y) << balloon;
+    }
+    EXPECT_TRUE(trace.Logged("info", "Starting File Manager GUI"));
+    EXPECT_TRUE(trace.Logged("info", "TestController: spawning one enemy"));
+}
+
+TEST_F(PlaygroundSceneTest, AFastSwipeAcrossTheLeverBlowsSand) {
+    const engine::Vec2 lever = ScreenOf("Sand/Lever");
+    Drag(lever - engine::Vec2{0, 60}, lever + engine::Vec2{60, 200}, 5);
+    EXPECT_EQ(Count("SandCloud"), 1);
+    Drag(lever + engine::Vec2{200, 0}, lever + engine::Vec2{400, 0}, 5);
+    EXPECT_EQ(Count("SandCloud"), 1) << "a swipe beside the lever blows nothing";
+}
+
+TEST_F(PlaygroundSceneTest, TheTargetAnnouncesThePressAndTheCrateFollowsTheFinger) {
+    engine::Input::FeedPointer(0, engine::TouchPhase::Began, ScreenOf("Target"));
+    Frames(1);
+    engine::Input::FeedPointer(0, engine::TouchPhase::Ended, ScreenOf("Target"));
+    Frames(2);
+    int announced = 0;
+    for (auto& e : trace.Of("post")) announced += e["name"] == "MonsterLaunchTint";
+    EXPECT_EQ(announced, 1);
+
+    const engine::Vec3 before = world.Find("Crate")->transform().position();
+    const engine::Vec2 crate = ScreenOf("Crate");
+    Drag(crate, crate + engine::Vec2{-60, -30}, 6);
+    const engine::Vec3 after = world.Find("Crate")->transform().position();
+    EXPECT_LT(after.x, before.x - 0.5f);
+    EXPECT_LT(after.y, before.y - 0.2f);
+}
+
+}  // namespace
