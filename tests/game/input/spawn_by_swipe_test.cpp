@@ -69,6 +69,8 @@ TEST_F(SpawnBySwipeTest, TheSwipesSpeedSetsTheCloudsDensityAndSpeed) {
         {"500 px/s", 300, 0.6f, false, 0, 0},
         {"550 px/s", 55, 0.1f, false, 0, 0},
         {"fast but only 25 px", 25, 1.0f / 60, false, 0, 0},
+        {"fast but exactly 30 px", 30, 1.0f / 60, false, 0, 0},
+        {"fast and 31 px", 31, 1.0f / 60, true, 20 * (1 + 5 * (1860 - 600) / 2400.0f), 2 * (1 + 2 * (1860 - 600) / 2400.0f)},
         {"1500 px/s", 300, 0.2f, true, 20 * (1 + 5 * 0.375f), 2 * (1 + 2 * 0.375f)},
         {"3000 px/s", 300, 0.1f, true, 120, 6},
         {"6000 px/s", 600, 0.1f, true, 120, 6},

@@ -46,6 +46,7 @@ TEST_F(SwipeGestureTest, SpeedAndLengthDecideWhetherASwipeCounts) {
         {200, 0.2f, {"MapMoveLeft"}},  // 1000 px/s
         {200, 0.5f, {}},               // 400 px/s: too slow
         {40, 0.05f, {}},               // 800 px/s but only 40 px long
+        {50, 0.05f, {}},               // 1000 px/s, exactly 50 px: not longer than the least
         {60, 0.1f, {"MapMoveLeft"}},   // 600 px/s and just long enough
     };
     for (const auto& c : cases)
