@@ -130,10 +130,13 @@ void BM_CopyAndDestroy50ObjectLiveTree(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyAndDestroy50ObjectLiveTree);
 
-void WriteBigScene(BenchAssets& assets) {
+// Returns the size of the file in bytes.
+size_t WriteBigScene(BenchAssets& assets) {
     nlohmann::json objects = nlohmann::json::array();
     for (int i = 0; i < 10; ++i) objects.push_back(Tree("Area" + std::to_string(i), 5, 10));
-    assets.Write("scenes/Big.json", {{"objects", objects}});
+    const nlohmann::json scene = {{"objects", objects}};
+    assets.Write("scenes/Big.json", scene);
+    return scene.dump(1).size();
 }
 
 void BM_Load500ObjectScene(benchmark::State& state) {
@@ -156,13 +159,14 @@ BENCHMARK(BM_Load500ObjectScene)->Unit(benchmark::kMillisecond);
 // The read-and-check part alone, for comparison with the whole load.
 void BM_Parse500ObjectScene(benchmark::State& state) {
     BenchAssets assets;
-    WriteBigScene(assets);
+    const size_t bytes = WriteBigScene(assets);
     engine::World world;
     for (auto _ : state) {
         engine::SceneData scene;
         benchmark::DoNotOptimize(engine::ParseScene("Big", scene).ok());
     }
     state.SetItemsProcessed(state.iterations() * 500);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_Parse500ObjectScene)->Unit(benchmark::kMillisecond);
 
