@@ -67,6 +67,9 @@ void BaloonFlyingScript::OnRelease() {
 }
 
 void BaloonFlyingScript::DissconnectWithLocomotive() {
+    // A press can arrive in the balloon's very first frame, before its Start.
+    if (!rb) rb = GetComponent<engine::Rigidbody2D>();
+    if (!joint) joint = GetComponent<engine::HingeJoint2D>();
     if (joint) joint->SetEnabled(false);
     if (auto* sr = GetComponent<engine::SpriteRenderer>()) {
         sr->sortingLayerName = "Foreground";

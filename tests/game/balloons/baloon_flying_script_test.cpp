@@ -212,6 +212,15 @@ TEST_F(FlyingBalloonTest, APressDetachesForGoodAndTheBalloonStraightensUpTheShor
     EXPECT_TRUE(b->rb->isKinematic());
 }
 
+TEST_F(FlyingBalloonTest, APressBeforeTheFirstFrameStillDetaches) {
+    BaloonFlyingScript* b = Balloon({1, 1, 0}, true);
+    b->OnPress();
+    Frames(1);
+    EXPECT_FALSE(b->activated);
+    EXPECT_FALSE(b->joint->enabled());
+    EXPECT_TRUE(b->rb->isKinematic());
+}
+
 TEST_F(FlyingBalloonTest, AReleasePutsTheCentreJustBeyondTheBalloonAwayFromTheScreenCentre) {
     struct Case {
         Vec3 at;
