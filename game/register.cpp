@@ -10,6 +10,10 @@
 #include "game/core/screen_controller.h"
 #include "game/core/splash_screen.h"
 #include "game/core/splash_screen_loader.h"
+#include "game/autoplay/auto_player.h"
+#include "game/register_balloons.h"
+#include "game/register_kit.h"
+#include "game/register_touch_kit.h"
 #include "game/register_ui.h"
 #include "game/task/register_task.h"
 #include "game/visuals/fading.h"
@@ -33,7 +37,11 @@ void RegisterVisualTypes() { engine::ComponentRegistry::Register<Fading>(); }
 void RegisterAll() {
     RegisterCoreTypes();
     RegisterTaskTypes();
+    RegisterBalloonTypes();
+    RegisterKitTypes();
+    RegisterTouchKitTypes();
     RegisterUiTypes();
+    RegisterAutoplay();
     RegisterVisualTypes();
     engine::RegisterServiceInstaller();
     engine::Automation::SetStateProvider([]() -> nlohmann::json {

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Writes the boot scene and the three menu scenes (assets/scenes/Boot.json, MenuMain1.json,
+MenuLevelAdd.json, MenuLevelSub.json). Layout in canvas units of a 1080 x 1920 portrait screen."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "scenes")
+INK = [0.118, 0.165, 0.22, 1]
+WHITE = [1, 1, 1, 1]
+GREEN = [0.36, 0.78, 0.34, 1]
+CORAL = [1.0, 0.47, 0.42, 1]
+SKY = [0.43, 0.78, 1.0, 1]
+GOLD = [1.0, 0.8, 0.25, 1]
+BALLOONS = [[0.26, 0.56, 0.96, 1], [0.95, 0.33, 0.33, 1], [0.99, 0.78, 0.2, 1], [0.36, 0.78, 0.34, 1]]
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor), "pivot": list(pivot),
+        "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def image(sprite=None, color=WHITE, raycast=True, aspect=False):
+    fields = {"color": color, "raycastTarget": raycast, "preserveAspect": aspect}
+    if sprite:
+        fields["sprite"] = sprite
+    return {"type": "Image", "fields": fields}
+
+
+def text(value="", size=72, color=INK, bold=True, key=None, outline=None):
+    fields = {"text": value, "fontSize": size, "fontStyle": 1 if bold else 0, "alignment": 4,
+              "horizontalOverflow": 1, "color": color, "raycastTarget": False}
+    if outline:
+        fields["outlineColor"] = outline
+        fields["outlineWidth"] = 4
+    comps = [{"type": "Text", "fields": fields}]
+    if key:
+        comps.append({"type": "LocalizedText", "fields": {"key": key}})
+    return comps
+
+
+def label(name, pos, size, font, value="", key=None, color=INK, anchor=(0.5, 0.5), outline=None):
+    return {"name": name, "components": [rect(pos, size, anchor)] + text(value, font, color, key=key, outline=outline)}
+
+
+def icon(name, sprite, size):
+    return {"name": name, "components": [rect((0, 0), (size, size)), image(sprite, WHITE, False, True)]}
+
+
+def binding(target, operation, argument=None):
+    b = {"target": {"ref": target}, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(name, pos, size, sprite, color, children, events=None, bindings=None, anchor=(0.5, 0.5), extra=None):
+    comps = [rect(pos, size, anchor), image(sprite, color), {"type": "Button", "fields": {"onClick": bindings or []}}]
+    if events is not None:
+        comps.append({"type": "ButtonEvents", "fields": {"EventNamesOnClick": events}})
+    comps += extra or []
+    return {"name": name, "components": comps, "children": children}
+
+
+def camera():
+    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+            "components": [{"type": "Camera", "fields": {"backgroundColor": SKY}}, {"type": "Fading", "fields": {}}]}
+
+
+def sky():
+    return {"name": "Sky", "components": [rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)),
+                                          image("images/sky.svg", WHITE, raycast=False)]}
+
+
+def hill():
+    return {"name": "Hill", "components": [rect((0, 0), (0, 420), (0, 0), (0.5, 0), (1, 0)),
+                                           image("images/hill.svg", WHITE, raycast=False)]}
+
+
+def canvas(name, children, extra=None):
+    comps = [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 1}},
+             {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}},
+             {"type": "CanvasGroup", "fields": {}}, {"type": "InactiveGUIManager", "fields": {}}]
+    return {"name": name, "components": comps + (extra or []), "children": children}
+
+
+def boot():
+    return {"objects": [
+        camera(),
+        {"name": "Loader", "components": [{"type": "Loader", "fields": {
+            "gameStateManager": {"prefab": "prefabs/GameState.json"},
+            "soundManager": {"prefab": "prefabs/SoundManager.json"},
+            "screenControllerManager": {"prefab": "prefabs/ScreenController.json"},
+            "specialEffectsHelper": {"prefab": "prefabs/SpecialEffectsHelper.json"},
+            "addController": {"prefab": "prefabs/AddController.json"}}}]},
+        canvas("CanvasSplash", [
+            sky(), hill(),
+            {"name": "Balloon", "components": [rect((0, 220), (360, 480)), image("images/balloon.svg", BALLOONS[1], False, True)]},
+            label("Title", (0, -200), (1000, 200), 150, "Sky Sums", key="title", color=WHITE, outline=INK),
+        ]),
+        {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"loadLevelName": "MenuMain1"}}]},
+    ]}
+
+
+def difficulty_toggle(i):
+    return {"name": "Difficulty%d" % i, "components": [
+        rect(((i - 2) * 250, -60), (220, 220)), image("images/ui/panel.svg", WHITE),
+        {"type": "Toggle", "fields": {"graphic": {"ref": "MainMenu/CanvasMainMenu/PanelButtons/PageLeft/Difficulty%d/Check" % i},
+                                      "group": {"ref": "MainMenu/CanvasMainMenu/PanelButtons/PageLeft"}}},
+        {"type": "ToggleEvents", "fields": {}}],
+        "children": [
+            {"name": "Check", "components": [rect((0, 0), (220, 220)), image("images/ui/panel.svg", GOLD, False)]},
+        ] + [{"name": "Star%d" % k, "components": [rect(((k - (i - 1) / 2) * 62, 0), (60, 60)),
+                                                image("images/ui/icon_star.svg", WHITE, False, True)]} for k in range(i)]}
+
+
+def main_menu():
+    menu = "MainMenu"
+    canvas_path = menu + "/CanvasMainMenu"
+    page_left = {"name": "PageLeft", "components": [rect((-1080, 0), (1080, 1100)),
+                                                    {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}},
+                                                    {"type": "ToggleGroupScript", "fields": {"tg": [
+                                                        {"ref": canvas_path + "/PanelButtons/PageLeft/Difficulty%d" % i} for i in (1, 2, 3)]}}],
+                 "children": [label("Heading", (0, 300), (1000, 160), 88, "Difficulty", key="menu.difficulty", color=WHITE, outline=INK)]
+                 + [difficulty_toggle(i) for i in (1, 2, 3)]}
+    card = lambda name, sign, key, color, x, msg: button(
+        name, (x, 0), (370, 520), "images/ui/panel.svg", color,
+        [label("Sign", (0, 60), (340, 340), 280, sign, color=WHITE, outline=INK),
+         label("Caption", (0, -180), (360, 100), 44, "", key=key, color=WHITE, outline=INK)],
+        events=["SetGUIFadeTo0", msg])
+    page_center = {"name": "PageCenter", "components": [rect((0, 0), (1080, 1100))], "children": [
+        card("CardAdd", "+", "menu.addition", GREEN, -200, "ScreenToMenuAdd"),
+        card("CardSub", "\u2212", "menu.subtraction", CORAL, 200, "ScreenToMenuSub")]}
+    page_right = {"name": "PageRight", "components": [rect((1080, 0), (1080, 1100))], "children": [
+        label("Heading", (0, 300), (1000, 160), 80, "Do you like it?", key="menu.like", color=WHITE, outline=INK),
+        button("RateUs", (0, -60), (360, 360), "images/ui/panel.svg", CORAL,
+               [icon("Heart", "images/menu/heart.svg", 240)],
+               bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "Click")],
+               extra=[{"type": "RateUsScript", "fields": {"pannelCheatButtons": {"ref": canvas_path + "/RatePanel"}}}])]}
+    panel = {"name": "PanelButtons", "components": [rect((0, -120), (3240, 1100))],
+             "children": [page_left, page_center, page_right]}
+    arrow = lambda name, sign, x, anchor, op: button(
+        name, (x, -120), (170, 170), "images/ui/panel.svg", WHITE,
+        [icon("Sign", sign, 100)], bindings=[binding(menu, op)], anchor=anchor)
+    language = button("LanguageButton", (150, -130), (230, 170), "images/ui/panel.svg", WHITE,
+                      [label("Label", (0, 0), (220, 160), 80, "EN")], bindings=[binding(menu, "ChangeLanguage")],
+                      anchor=(0, 1))
+    music = {"name": "MusicToggle", "components": [
+        rect((-130, -130), (170, 170), (1, 1)), image("images/ui/panel.svg", WHITE),
+        {"type": "Toggle", "fields": {"graphic": {"ref": canvas_path + "/MusicToggle/Off"},
+                                      "onValueChanged": [binding(menu, "MusicPlayPause")]}},
+        {"type": "ToggleEvents", "fields": {}}, {"type": "MusicSwitch", "fields": {}}],
+        "children": [icon("Note", "images/menu/note.svg", 120), icon("Off", "images/menu/cross.svg", 140)]}
+    rate_panel = {"name": "RatePanel", "active": False, "components": [
+        rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.55])], "children": [
+        {"name": "Card", "components": [rect((0, 0), (900, 760)), image("images/ui/panel.svg", WHITE)], "children": [
+            label("Question", (0, 220), (840, 200), 68, "", key="rate.question"),
+            button("RateNow", (0, 10), (700, 170), "images/ui/panel.svg", GREEN,
+                   [label("Label", (0, 0), (680, 160), 64, "", key="rate.now", color=WHITE, outline=INK)],
+                   bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
+            button("AnotherTime", (0, -200), (700, 170), "images/ui/panel.svg", SKY,
+                   [label("Label", (0, 0), (680, 160), 64, "", key="rate.later", color=WHITE, outline=INK)],
+                   bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonAnotherTime")])]}]}
+    cv = canvas("CanvasMainMenu", [
+        sky(), hill(),
+        label("Title", (0, -400), (1040, 220), 112, "Sky Sums", key="title", color=WHITE, anchor=(0.5, 1), outline=INK),
+        panel,
+        arrow("ArrowLeft", "images/menu/arrow_left.svg", 80, (0, 0.5), "MapMoveLeft"),
+        arrow("ArrowRight", "images/menu/arrow_right.svg", -80, (1, 0.5), "MapMoveRight"),
+        language, music, rate_panel,
+    ], extra=[
+        {"type": "MapSwipe", "fields": {"onSwipeRight": [binding(menu, "MapMoveLeft")],
+                                        "onSwipeLeft": [binding(menu, "MapMoveRight")]}},
+        {"type": "MenuKeys", "fields": {"musicToggle": {"ref": canvas_path + "/MusicToggle"}}},
+        {"type": "MenuMusic", "fields": {}}])
+    return {"objects": [camera(), {"name": menu, "components": [{"type": "MainMenu2", "fields": {
+        "RateUsButton": {"ref": canvas_path + "/PanelButtons/PageRight/RateUs"},
+        "language": {"ref": canvas_path + "/LanguageButton/Label"}}}], "children": [cv]}]}
+
+
+def level_menu(is_add):
+    op = "Add" if is_add else "Sub"
+    canvas_path = "LevelMenu/CanvasLevelMenu"
+    buttons = []
+    for i, rng in enumerate((10, 20, 50, 100)):
+        x = -250 if i % 2 == 0 else 250
+        y = 260 if i < 2 else -420
+        buttons.append(button(
+            "Button%d" % rng, (x, y), (400, 540), "images/balloon.svg", BALLOONS[i],
+            [label("Range", (0, 50), (360, 260), 170, str(rng), color=WHITE, outline=INK),
+             {"name": "Star", "components": [rect((-70, -330), (110, 110)), image("images/ui/icon_star.svg", WHITE, False, True)]},
+             label("Score", (50, -330), (200, 110), 76, "0", color=INK)],
+            events=["SetGUIFadeTo0", "ScreenToTask%s%d" % (op, rng)]))
+        buttons[-1]["components"][1]["fields"]["preserveAspect"] = True
+    back = button("ButtonBack", (140, 140), (190, 190), "images/ui/button_back.svg", WHITE, [],
+                  events=["Back"], anchor=(0, 0))
+    back["components"][1]["fields"]["preserveAspect"] = True
+    cv = canvas("CanvasLevelMenu", [
+        sky(), hill(),
+        label("Title", (0, -200), (1040, 200), 120, "+" if is_add else "\u2212", color=WHITE, anchor=(0.5, 1), outline=INK),
+        label("Caption", (0, -360), (1040, 120), 72, "", key="menu.addition" if is_add else "menu.subtraction",
+              color=WHITE, anchor=(0.5, 1), outline=INK),
+    ] + buttons + [back], extra=[{"type": "MenuKeys", "fields": {}}, {"type": "MenuMusic", "fields": {}}])
+    scores = {"topScore%d" % r: {"ref": canvas_path + "/Button%d/Score" % r} for r in (10, 20, 50, 100)}
+    scores["isAdd"] = is_add
+    return {"objects": [camera(), {"name": "LevelMenu", "components": [{"type": "AddSubMenu", "fields": scores}],
+                                   "children": [cv]}]}
+
+
+def write(name, scene):
+    with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(scene, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    write("Boot", boot())
+    write("MenuMain1", main_menu())
+    write("MenuLevelAdd", level_menu(True))
+    write("MenuLevelSub", level_menu(False))
