@@ -190,13 +190,16 @@ void World::OnActivationChanged(GameObject& root, bool active) {
 
 // ---- frame ----------------------------------------------------------------------------------
 
-void World::Frame(float unscaledDeltaTime) {
-    const float dt = std::clamp(unscaledDeltaTime, 0.0f, maximumDeltaTime_);
+void World::Frame(double unscaledDeltaTime) {
+    // The clocks add doubles: float steps of 1/60 would drift a frame's worth within minutes.
+    const double dt = std::clamp(unscaledDeltaTime, 0.0, maximumDeltaTime_);
+    const double scaled = dt * Time::timeScale_;
     ++Time::frameCount_;
-    Time::unscaledDeltaTime_ = dt;
-    Time::deltaTime_ = dt * Time::timeScale_;
+    Time::unscaledDeltaTime_ = static_cast<float>(dt);
+    Time::deltaTime_ = static_cast<float>(scaled);
     Time::unscaledTime_ += dt;
-    Time::time_ += Time::deltaTime_;
+    Time::time_ += scaled;
+    scaledDeltaTime_ = scaled;
 
     ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
     RunStarts();
@@ -243,7 +246,7 @@ void World::RunStarts() {
 
 void World::RunFixedSteps() {
     const double step = Time::fixedDeltaTime_;
-    fixedAccumulator_ += Time::deltaTime_;
+    fixedAccumulator_ += scaledDeltaTime_;
     int steps = 0;
     while (fixedAccumulator_ >= step - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= step;

@@ -75,8 +75,9 @@ public:
     };
 
     // ---- frame ----
-    void Frame(float unscaledDeltaTime);
-    void SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
+    // Seconds of unscaled time since the last frame; pass 1.0 / 60 (a double) for exact headless time.
+    void Frame(double unscaledDeltaTime);
+    void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
     // Runs at the end of the current frame, after removals.
     void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
     // Removes at once every marked object (also used when a scene is replaced).
@@ -143,7 +144,8 @@ private:
     NotificationBus bus_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     double fixedAccumulator_ = 0;
-    float maximumDeltaTime_ = 0.1f;
+    double scaledDeltaTime_ = 0;
+    double maximumDeltaTime_ = 0.1;
     int activeScene_ = 0;
     int lastSceneHandle_ = 0;
     World* previous_ = nullptr;

@@ -255,7 +255,7 @@ void Runtime::Frame() {
     if (frameHooks_.beforeFrame) frameHooks_.beforeFrame();
     const double dt = frameSeconds();
     lastFrame_ = std::chrono::steady_clock::now();
-    world_->Frame(static_cast<float>(dt));
+    world_->Frame(dt);
     if (frameHooks_.afterFrame) frameHooks_.afterFrame();
     Pace();
 }

@@ -43,7 +43,7 @@ public:
 
 // Runs n frames of 1/60 s.
 inline void RunFrames(engine::World& world, int n) {
-    for (int i = 0; i < n; ++i) world.Frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) world.Frame(1.0 / 60.0);
 }
 
 }  // namespace testing_support
