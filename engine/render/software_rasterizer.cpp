@@ -1,3 +1,9 @@
+// The pixel loops run every frame in debug builds and tests too; unoptimised they are about
+// ten times slower, so this file is always optimised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O2")
+#endif
+
 #include "engine/render/software_rasterizer.h"
 
 #include "engine/render/render_device.h"
@@ -249,6 +255,56 @@ bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, const Parallelo
     return true;
 }
 
+// Packed mix of two pixels, w out of 256 towards b.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w;
+    const uint32_t ga = ((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w;
+    return ((rb >> 8) & 0x00FF00FFu) | (ga & 0xFF00FF00u);
+}
+
+// Neither turned nor sheared (interface pictures, most sprites): each target row mixes two
+// source rows once, then each pixel mixes two neighbours of that row.
+bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                     BlendMode blend) {
+    if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
+    const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
+    const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
+    // Pixels whose centres lie inside.
+    const PixelBox box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
+                                          static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
+    if (box.empty()) return true;
+    const int n = box.x1 - box.x0, regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
+    thread_local std::vector<int> column;
+    thread_local std::vector<uint8_t> columnWeight;
+    thread_local std::vector<uint32_t> mixedRow, row;
+    column.resize(static_cast<size_t>(n));
+    columnWeight.resize(static_cast<size_t>(n));
+    row.resize(static_cast<size_t>(n));
+    mixedRow.resize(static_cast<size_t>(regionW) + 1);
+    for (int i = 0; i < n; ++i) {
+        const double u = (box.x0 + i + 0.5 - p.origin.x) / p.across.x * regionW - 0.5;  // in the region
+        const double c = std::clamp(u, 0.0, regionW - 1.0);
+        const int whole = static_cast<int>(c);
+        column[i] = whole;
+        columnWeight[i] = static_cast<uint8_t>(std::min(255.0, (c - whole) * 256.0));
+    }
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double v = std::clamp((y + 0.5 - p.origin.y) / p.down.y * regionH - 0.5, 0.0, regionH - 1.0);
+        const int ty = static_cast<int>(v);
+        const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
+        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0;
+        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0;
+        if (fy == 0) std::memcpy(mixedRow.data(), r0, static_cast<size_t>(regionW) * 4);
+        else
+            for (int c = 0; c < regionW; ++c) mixedRow[c] = Lerp(r0[c], r1[c], fy);
+        mixedRow[regionW] = mixedRow[regionW - 1];
+        for (int i = 0; i < n; ++i) row[i] = Lerp(mixedRow[column[i]], mixedRow[column[i] + 1], columnWeight[i]);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SoftwareRasterizer::Clear(PixelTarget t, uint32_t color) {
@@ -288,6 +344,7 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
     const Tint tint = ToTint(tintColor);
     if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || (tint.a == 0 && blend != BlendMode::Opaque)) return;
     if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
+    if (DrawAxisAligned(t, clip, s, p, tint, blend)) return;
 
     const double det = static_cast<double>(p.across.x) * p.down.y - static_cast<double>(p.down.x) * p.across.y;
     if (std::fabs(det) < 1e-9) return;

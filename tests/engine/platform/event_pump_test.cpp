@@ -50,6 +50,11 @@ protected:
         e.position = {x, y};
         return e;
     }
+    static WindowEvent Plain(Kind kind) {
+        WindowEvent e;
+        e.kind = kind;
+        return e;
+    }
     static WindowEvent Key(Kind kind, const std::string& name, bool repeat = false) {
         WindowEvent e;
         e.kind = kind;
@@ -128,11 +133,11 @@ TEST_F(EventPumpTest, KeysAreFedByNameWithoutRepeatsAndF11TogglesFullScreen) {
 }
 
 TEST_F(EventPumpTest, ClosingAndResizingReachTheirCallbacks) {
-    pump.Handle(WindowEvent{Kind::Close});
-    pump.Handle(WindowEvent{Kind::Quit});
+    pump.Handle(Plain(Kind::Close));
+    pump.Handle(Plain(Kind::Quit));
     EXPECT_EQ(closes, 2);
     pump.SetWindowSizes({800, 600}, {1600, 1200});
-    pump.Handle(WindowEvent{Kind::Resized});
+    pump.Handle(Plain(Kind::Resized));
     ASSERT_EQ(resized.size(), 1u);
     EXPECT_EQ(resized[0], (Vec2{1600, 1200}));
 }
