@@ -86,6 +86,7 @@ void ApplicationService::ReapLaunched() {
 
 NetworkReachability ApplicationService::internetReachability() const {
     if (offline_) return NetworkReachability::NotReachable;
+    if (forced_) return *forced_;
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool found = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ public:
     NetworkReachability internetReachability() const;
     void SetOffline(bool offline) { offline_ = offline; }
     bool offline() const { return offline_; }
+    // Tests decide the answer themselves, so they do not depend on the machine's network.
+    void ForceReachability(std::optional<NetworkReachability> reachability) { forced_ = reachability; }
 
     const std::string& dataPath() const { return dataPath_; }
     void SetDataPath(std::string path) { dataPath_ = std::move(path); }
@@ -59,6 +62,7 @@ private:
     std::vector<int> launched_;
     std::string identifier_ = kDefaultIdentifier;
     bool offline_ = false;
+    std::optional<NetworkReachability> forced_;
     std::string dataPath_;
 };
 

@@ -22,6 +22,17 @@ protected:
             return true;
         });
         engine::Services::Application().SetUrlLaunching(true);
+        SetOnline(true);
+    }
+    ~RateUsTest() override {
+        engine::Services::Application().ForceReachability(std::nullopt);
+        engine::Services::Application().SetOffline(false);
+    }
+    // The machine's own network must not decide these tests.
+    void SetOnline(bool online) {
+        engine::Services::Application().ForceReachability(
+            online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
+                   : engine::NetworkReachability::NotReachable);
     }
     // A main menu starting now; true when the panel opened within two seconds.
     bool MenuOpensPanel() {
@@ -67,7 +78,7 @@ TEST_F(RateUsTest, OpensByItselfOnlyWhenEverythingAllows) {
         state->ScoreAdd10 = c.score;
         state->DateLastRateShow = c.last;
         state->RatedGame = c.rated;
-        engine::Services::Application().SetOffline(c.offline);
+        SetOnline(!c.offline);
         EXPECT_EQ(MenuOpensPanel(), c.opens) << c.name;
         if (c.opens) {
             EXPECT_EQ(state->DateLastRateShow, "2024-05-10T12:00:00") << c.name;
@@ -104,7 +115,7 @@ TEST_F(RateUsTest, RateNowOnlineRatesSavesReportsAndOpensTheStore) {
 }
 
 TEST_F(RateUsTest, RateNowOfflineOnlyHides) {
-    engine::Services::Application().SetOffline(true);
+    SetOnline(false);
     panel->SetActive(true);
     rate->ButtonRateNow();
     EXPECT_FALSE(panel->activeSelf());
@@ -115,7 +126,7 @@ TEST_F(RateUsTest, RateNowOfflineOnlyHides) {
 
 TEST_F(RateUsTest, AnotherTimeReportsNoEvenOfflineAndStoresNothing) {
     for (bool offline : {false, true}) {
-        engine::Services::Application().SetOffline(offline);
+        SetOnline(!offline);
         panel->SetActive(true);
         rate->ButtonAnotherTime();
         EXPECT_FALSE(panel->activeSelf());
