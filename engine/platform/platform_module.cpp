@@ -25,7 +25,7 @@ void InstallHeadless(Runtime& runtime) {
     RenderSettings settings;
     settings.width = runtime.options().windowWidth;
     settings.height = runtime.options().windowHeight;
-    InstallRenderer(runtime.world(), settings);
+    InstallRenderer(runtime.world(), settings).SetDrawOnDemand(true);
 }
 
 void InstallWindowed(Runtime& runtime) {

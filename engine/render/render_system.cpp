@@ -79,8 +79,23 @@ void RenderSystem::QueueGui(Rect rect, std::shared_ptr<const Texture> texture, c
 }
 
 void RenderSystem::OnRender() {
-    if (drawEveryFrame_) RenderFrame();
-    else gui_.clear();
+    if (drawOnDemand_) {
+        pendingGui_.swap(gui_);
+        gui_.clear();
+        frameStale_ = true;
+    } else if (drawEveryFrame_) {
+        RenderFrame();
+    } else {
+        gui_.clear();
+    }
+}
+
+void RenderSystem::DrawIfStale() {
+    if (!drawOnDemand_ || !frameStale_) return;
+    gui_.swap(pendingGui_);
+    pendingGui_.clear();
+    RenderFrame();
+    frameStale_ = false;
 }
 
 void RenderSystem::OnComponentRemoved(Component& component) {
@@ -366,10 +381,12 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
         if (error) *error = "no drawing device";
         return false;
     }
+    DrawIfStale();
     return device_->SavePng(path, error);
 }
 
 Color RenderSystem::FramePixel(int x, int y) {
+    DrawIfStale();
     if (!device_ || x < 0 || y < 0 || x >= device_->width() || y >= device_->height()) return Color::Clear();
     device_->SetTarget(nullptr);
     uint32_t p = 0;

@@ -58,6 +58,10 @@ public:
     // benchmarks that draw on their own).
     void RenderFrame();
     void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    // Draws only when a picture is asked for (a screenshot or a pixel read), from the state at that
+    // moment and the last frame's immediate-mode draws. Headless runs use it: nobody sees their
+    // frames, and drawing every one made scripted and test runs many times slower.
+    void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
     // Draws one camera into its target texture at once and reads the pixels back.
     void RenderCameraNow(Camera& camera);
     // Saves the last frame drawn as a PNG.
@@ -104,6 +108,7 @@ private:
                          const Affine2D& worldToScreen);
     void CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels);
     void DrawOverlays();
+    void DrawIfStale();
     void DrawGui();
     CameraCache& CacheFor(const Camera& camera);
 
@@ -117,6 +122,9 @@ private:
     Stats stats_;
     bool staticCaching_ = true;
     bool drawEveryFrame_ = true;
+    bool drawOnDemand_ = false;
+    bool frameStale_ = false;            // on demand: frames have passed since the last drawing
+    std::vector<GuiDraw> pendingGui_;    // on demand: the last frame's immediate-mode draws
     bool screenTouched_ = false;  // a camera drew into the screen earlier this frame
     int64_t frame_ = 0;
 };

@@ -102,3 +102,23 @@ TEST_F(GuiTest, NullTextureDrawsNothingAndNoRendererDropsTheCall) {
 }
 
 }  // namespace
+
+// Headless runs draw only when a picture is asked for; the picture must still show the latest
+// state and that frame's covers, never an older frame.
+TEST_F(GuiTest, OnDemandDrawingShowsTheLatestFrameOnlyWhenAsked) {
+    render->SetDrawOnDemand(true);
+    drawer->covers = {{{0, 0, 100, 200}, {1, 0, 0, 1}, 0}};
+    Frames();
+    const int drawnBefore = render->lastFrameStats().guiDraws;
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().guiDraws, drawnBefore);  // nothing drawn frame by frame
+    EXPECT_TRUE(Near(render->FramePixel(50, 100), {1, 0, 0}));
+    EXPECT_EQ(render->lastFrameStats().guiDraws, 1);
+    drawer->covers = {{{0, 0, 100, 200}, {0, 1, 0, 1}, 0}};
+    Frames();
+    EXPECT_TRUE(Near(render->FramePixel(50, 100), {0, 1, 0}));
+    drawer->covers.clear();
+    Frames();
+    EXPECT_TRUE(Near(render->FramePixel(50, 100), kSky));
+    render->SetDrawOnDemand(false);
+}
