@@ -19,6 +19,13 @@
 #include <emmintrin.h>
 #endif
 
+// Per-pixel helpers are inlined even in builds that inline nothing else.
+#if defined(__GNUC__)
+#define PIXEL_INLINE inline __attribute__((always_inline))
+#else
+#define PIXEL_INLINE inline
+#endif
+
 namespace engine {
 namespace {
 
@@ -31,21 +38,21 @@ struct Tint {
 uint32_t Factor(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); }
 Tint ToTint(Color c) { return {Factor(c.r), Factor(c.g), Factor(c.b), Factor(c.a)}; }
 
-inline uint32_t Modulate(uint32_t p, const Tint& t) {
+PIXEL_INLINE uint32_t Modulate(uint32_t p, const Tint& t) {
     const uint32_t r = ((p & 0xFF) * t.r) >> 8, g = (((p >> 8) & 0xFF) * t.g) >> 8;
     const uint32_t b = (((p >> 16) & 0xFF) * t.b) >> 8, a = ((p >> 24) * t.a) >> 8;
     return r | g << 8 | b << 16 | a << 24;
 }
 
 // x / 255 for each 16-bit lane of a packed pair (values up to 255 * 255), rounded.
-inline uint32_t DivideLanes(uint32_t x) {
+PIXEL_INLINE uint32_t DivideLanes(uint32_t x) {
     x += 0x00800080u;
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
 // src over dst, two channels at a time: red with blue, then green with alpha. Taking the
 // source's alpha lane as 255 makes the result's alpha a + dstA (1 - a), as it should be.
-inline uint32_t Over(uint32_t src, uint32_t dst) {
+PIXEL_INLINE uint32_t Over(uint32_t src, uint32_t dst) {
     const uint32_t a = src >> 24;
     if (a == 0) return dst;
     if (a == 255) return src;
@@ -55,7 +62,7 @@ inline uint32_t Over(uint32_t src, uint32_t dst) {
     return rb | ga << 8;
 }
 
-inline uint32_t Added(uint32_t src, uint32_t dst) {
+PIXEL_INLINE uint32_t Added(uint32_t src, uint32_t dst) {
     const uint32_t a = src >> 24;
     uint32_t out = dst & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
@@ -66,14 +73,14 @@ inline uint32_t Added(uint32_t src, uint32_t dst) {
     return out;
 }
 
-inline uint32_t Multiplied(uint32_t src, uint32_t dst) {
+PIXEL_INLINE uint32_t Multiplied(uint32_t src, uint32_t dst) {
     uint32_t out = dst & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
         out |= ((((src >> shift) & 0xFF) * ((dst >> shift) & 0xFF) * 257 + 0x8080) >> 16) << shift;
     return out;
 }
 
-inline uint32_t Mix(uint32_t src, uint32_t dst, BlendMode blend) {
+PIXEL_INLINE uint32_t Mix(uint32_t src, uint32_t dst, BlendMode blend) {
     switch (blend) {
         case BlendMode::Blend: return Over(src, dst);
         case BlendMode::Opaque: return src;
@@ -91,11 +98,11 @@ struct Source {
 
 #if defined(__SSE2__)
 // Four pixels at once: the tint multiplied in, then src over dst, channels in 16-bit lanes.
-inline __m128i ModulateHalf(__m128i pixels16, __m128i tint16) {
+PIXEL_INLINE __m128i ModulateHalf(__m128i pixels16, __m128i tint16) {
     return _mm_srli_epi16(_mm_mullo_epi16(pixels16, tint16), 8);
 }
 
-inline __m128i OverHalf(__m128i src16, __m128i dst16) {
+PIXEL_INLINE __m128i OverHalf(__m128i src16, __m128i dst16) {
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src16, 0xFF), 0xFF);
     const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     // The source's alpha lane counts as 255, so the result's alpha is a + dstA (1 - a).
@@ -107,7 +114,7 @@ inline __m128i OverHalf(__m128i src16, __m128i dst16) {
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
 }
 
-inline __m128i Over4(__m128i src, __m128i dst, bool tinted, __m128i tint16) {
+PIXEL_INLINE __m128i Over4(__m128i src, __m128i dst, bool tinted, __m128i tint16) {
     const __m128i zero = _mm_setzero_si128();
     __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
     if (tinted) {
@@ -151,7 +158,7 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Tint& tint, Blend
 }
 
 // Mixes four neighbouring texels by the fractions fx (across) and fy (down), out of 256.
-inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+PIXEL_INLINE uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
     // The four weights add up to 256.
     const uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
 #if defined(__SSE2__)
@@ -179,7 +186,7 @@ inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11,
 // Bilinear sample at 16.16 texel coordinates (texel centres at +0.5). Clamped: at the region's
 // edges; inside, the four texels are known to lie in the region.
 template <bool kClamped>
-inline uint32_t Sample(const Source& s, int32_t u, int32_t v) {
+PIXEL_INLINE uint32_t Sample(const Source& s, int32_t u, int32_t v) {
     const int32_t x = u - 0x8000, y = v - 0x8000;
     int tx = x >> 16, ty = y >> 16;
     const uint32_t fx = (static_cast<uint32_t>(x) >> 8) & 0xFF, fy = (static_cast<uint32_t>(y) >> 8) & 0xFF;
@@ -256,7 +263,7 @@ bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, const Parallelo
 }
 
 // Packed mix of two pixels, w out of 256 towards b.
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+PIXEL_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     const uint32_t iw = 256 - w;
     const uint32_t rb = (a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w;
     const uint32_t ga = ((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w;
@@ -295,12 +302,16 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
         const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
         const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0;
         const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0;
-        if (fy == 0) std::memcpy(mixedRow.data(), r0, static_cast<size_t>(regionW) * 4);
+        uint32_t* mixed = mixedRow.data();
+        if (fy == 0) std::memcpy(mixed, r0, static_cast<size_t>(regionW) * 4);
         else
-            for (int c = 0; c < regionW; ++c) mixedRow[c] = Lerp(r0[c], r1[c], fy);
-        mixedRow[regionW] = mixedRow[regionW - 1];
-        for (int i = 0; i < n; ++i) row[i] = Lerp(mixedRow[column[i]], mixedRow[column[i] + 1], columnWeight[i]);
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
+            for (int c = 0; c < regionW; ++c) mixed[c] = Lerp(r0[c], r1[c], fy);
+        mixed[regionW] = mixed[regionW - 1];
+        uint32_t* out = row.data();
+        const int* col = column.data();
+        const uint8_t* weight = columnWeight.data();
+        for (int i = 0; i < n; ++i) out[i] = Lerp(mixed[col[i]], mixed[col[i] + 1], weight[i]);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, out, n, tint, blend);
     }
     return true;
 }
@@ -308,7 +319,9 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
 }  // namespace
 
 void SoftwareRasterizer::Clear(PixelTarget t, uint32_t color) {
-    std::fill(t.pixels, t.pixels + static_cast<size_t>(t.width) * t.height, color);
+    uint32_t* p = t.pixels;
+    const size_t n = static_cast<size_t>(t.width) * t.height;
+    for (size_t i = 0; i < n; ++i) p[i] = color;
 }
 
 void SoftwareRasterizer::Fill(PixelTarget t, PixelBox clip, Rect d, Color color, BlendMode blend) {
@@ -316,9 +329,15 @@ void SoftwareRasterizer::Fill(PixelTarget t, PixelBox clip, Rect d, Color color,
                                           static_cast<int>(std::lround(d.x + d.width)),
                                           static_cast<int>(std::lround(d.y + d.height))});
     const uint32_t c = PackColor(color);
+    if ((c >> 24) == 0 && (blend == BlendMode::Blend || blend == BlendMode::Add)) return;  // leaves all as it is
+    const bool replace = blend == BlendMode::Opaque || (blend == BlendMode::Blend && (c >> 24) == 255);
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.width;
-        for (int x = box.x0; x < box.x1; ++x) row[x] = Mix(c, row[x], blend);
+        if (replace) {
+            for (int x = box.x0; x < box.x1; ++x) row[x] = c;
+        } else {
+            for (int x = box.x0; x < box.x1; ++x) row[x] = Mix(c, row[x], blend);
+        }
     }
 }
 
@@ -384,7 +403,8 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
         row.resize(static_cast<size_t>(i1));
         auto sample = [&](auto clamped, int from, int to) {
             constexpr bool kClamped = decltype(clamped)::value;
-            for (int k = from; k < to; ++k, ui += du, vi += dv) row[k] = Sample<kClamped>(s, ui, vi);
+            uint32_t* out = row.data();
+            for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = Sample<kClamped>(s, ui, vi);
         };
         sample(std::true_type{}, i0, j0);
         sample(std::false_type{}, j0, j1);
