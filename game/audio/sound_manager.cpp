@@ -21,7 +21,9 @@ constexpr float kFadeOutShare = 0.2f;  // _timer at or below this share: falling
 constexpr float kTimerSlack = 1e-4f;
 }  // namespace
 
-void SoundManager::Awake() { ApplySingleInstanceRule(*this, Instance, ManagerKind::SoundManager); }
+void SoundManager::Awake() {
+    ApplySingleInstanceRule(*this, Instance, ManagerKind::SoundManager);
+}
 
 void SoundManager::Start() {
     TakeSources();
@@ -52,7 +54,8 @@ void SoundManager::PlayVoice(const std::string& category) {
     engine::LocalizationService& language = engine::Services::Localization();
     const std::vector<std::string> keys = language.KeysOfCategory(category);
     if (keys.empty()) return;  // this language has no line of that kind
-    const std::string& key = keys[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(keys.size())))];
+    const std::string& key =
+        keys[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(keys.size())))];
     audio1Addition->clip.SetPath(language.VoiceClip(key));
     audio1Addition->SetVolume(1);
     audio1Addition->Play();
@@ -60,8 +63,8 @@ void SoundManager::PlayVoice(const std::string& category) {
 
 float SoundManager::PlayLastStageFinished() {
     if (!audio1 || audioLastStageFinished.empty()) return 0;
-    const Clip& chosen =
-        audioLastStageFinished[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(audioLastStageFinished.size())))];
+    const Clip& chosen = audioLastStageFinished[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(audioLastStageFinished.size())))];
     if (!chosen) return 0;  // its file did not load: nothing to hear, nothing to wait for
     audio1->clip = chosen;
     audio1->SetVolume(1);
@@ -91,8 +94,10 @@ void SoundManager::PlayWithTimerAndFade(float timeToPlay) {
 
 void SoundManager::CalculateFade() {
     if (!audio1) return;
-    if (_timer > fadeIn) audio1->SetVolume((length - _timer) * kRampPerSecond);
-    else if (_timer <= fadeOut) audio1->SetVolume(_timer * kRampPerSecond);
+    if (_timer > fadeIn)
+        audio1->SetVolume((length - _timer) * kRampPerSecond);
+    else if (_timer <= fadeOut)
+        audio1->SetVolume(_timer * kRampPerSecond);
 }
 
 void SoundManager::Update() {

@@ -4,13 +4,13 @@
 // reachable as messages ("PlayStrak1".."PlayStrak4", "PlayBalloonPop").
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/data/assets.h"
-
-#include <string>
-#include <vector>
 
 namespace game {
 

@@ -4,7 +4,9 @@
 
 namespace game::BalloonColor {
 
-engine::Color Shown(const engine::SpriteRenderer* sr, engine::Color fallback) { return sr ? sr->color : fallback; }
+engine::Color Shown(const engine::SpriteRenderer* sr, engine::Color fallback) {
+    return sr ? sr->color : fallback;
+}
 
 void ExplodeOnPress(engine::Vec3 position, engine::Color color) {
     if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get())

@@ -15,7 +15,8 @@ namespace game {
 namespace {
 // A balloon pressed in the frame it appeared has not looked up its renderer yet.
 engine::Color ColorOf(const BaloonEmptyScript& balloon) {
-    const engine::SpriteRenderer* shown = balloon.sr ? balloon.sr.get() : balloon.GetComponent<engine::SpriteRenderer>();
+    const engine::SpriteRenderer* shown =
+        balloon.sr ? balloon.sr.get() : balloon.GetComponent<engine::SpriteRenderer>();
     return BalloonColor::Shown(shown, engine::Color::White());
 }
 }  // namespace
@@ -25,9 +26,11 @@ void BaloonEmptyScript::Start() {
     if (sr) sr->color = GlobalMethodes::GetColorFromEnumColorName(GlobalMethodes::GetRandomColorEnum());
     rightAnswer = true;
     if (auto* body = GetComponent<engine::Rigidbody2D>()) {
-        body->SetGravityScale(body->gravityScale() * engine::Random::Range(kMinGravityFactor, kMaxGravityFactor));
+        body->SetGravityScale(body->gravityScale() *
+                              engine::Random::Range(kMinGravityFactor, kMaxGravityFactor));
     } else {
-        engine::Log::Warning("BaloonEmptyScript on " + gameObject()->path() + " has no Rigidbody2D: it will not fall");
+        engine::Log::Warning("BaloonEmptyScript on " + gameObject()->path() +
+                             " has no Rigidbody2D: it will not fall");
     }
 }
 

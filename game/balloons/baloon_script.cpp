@@ -27,10 +27,13 @@ void BaloonScript::OnTouchLogic() {
     if (!state || !state->BaloonFreeToClick || gameObject()->destroyPending()) return;
     state->BaloonFreeToClick = false;
     BalloonColor::ExplodeOnPress(transform().position(), ColorOf(*this));
-    StartRoutine(rightAnswer ? WaitingMethodAfterPressed(kReportDelay) : WaitingMethodAfterPressedWrong(kReportDelay));
+    StartRoutine(rightAnswer ? WaitingMethodAfterPressed(kReportDelay)
+                             : WaitingMethodAfterPressedWrong(kReportDelay));
 }
 
-engine::Routine BaloonScript::WaitingMethodAfterPressed(float delay) { return ReportAndRemove(delay, "RightAnswer"); }
+engine::Routine BaloonScript::WaitingMethodAfterPressed(float delay) {
+    return ReportAndRemove(delay, "RightAnswer");
+}
 
 engine::Routine BaloonScript::WaitingMethodAfterPressedWrong(float delay) {
     return ReportAndRemove(delay, "WrongAnswer");

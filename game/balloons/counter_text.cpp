@@ -1,14 +1,16 @@
 #include "game/balloons/counter_text.h"
 
-#include "engine/core/log.h"
-
 #include <charconv>
 #include <limits>
+
+#include "engine/core/log.h"
 
 namespace game::CounterText {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 }  // namespace
 
 std::optional<int32_t> Parse(const std::string& text) {
@@ -30,7 +32,8 @@ std::optional<int32_t> Parse(const std::string& text) {
 
 int32_t Read(const std::string& text, const std::string& counter) {
     if (auto value = Parse(text)) return *value;
-    engine::Log::Warning(counter + ": the counter shows \"" + text + "\", not a whole number; counting from 0");
+    engine::Log::Warning(counter + ": the counter shows \"" + text +
+                         "\", not a whole number; counting from 0");
     return 0;
 }
 

@@ -14,13 +14,17 @@ void FloatingText::NoteStartAndEnd() {
     fadeColorTo = {fadeColorFrom.r, fadeColorFrom.g, fadeColorFrom.b, 0};
 }
 
-engine::Vec2 FloatingText::anchored() const { return rt ? rt->anchoredPosition() : engine::Vec2{}; }
+engine::Vec2 FloatingText::anchored() const {
+    return rt ? rt->anchoredPosition() : engine::Vec2{};
+}
 
 void FloatingText::SetAnchored(engine::Vec2 position) {
     if (rt) rt->SetAnchoredPosition(position);
 }
 
-engine::Color FloatingText::color() const { return text ? text->color : engine::Color::White(); }
+engine::Color FloatingText::color() const {
+    return text ? text->color : engine::Color::White();
+}
 
 void FloatingText::SetColor(engine::Color c) {
     if (text) text->color = c;

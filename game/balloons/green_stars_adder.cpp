@@ -1,11 +1,11 @@
 #include "game/balloons/green_stars_adder.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
 #include "game/balloons/counter_text.h"
-
-#include <string>
 
 namespace game {
 
@@ -14,7 +14,8 @@ void GreenStarsAdder::AddScore(int32_t scoreToAdd) {
         engine::Log::Warning("GreenStarsAdder on " + gameObject()->path() + " has no scoreText");
         return;
     }
-    const int32_t from = roll_.playing() ? rollingTo_ : CounterText::Read(scoreText->text, gameObject()->path());
+    const int32_t from =
+        roll_.playing() ? rollingTo_ : CounterText::Read(scoreText->text, gameObject()->path());
     rollingTo_ = CounterText::Add(from, scoreToAdd);
     roll_.Kill();
     engine::Text* label = scoreText.get();

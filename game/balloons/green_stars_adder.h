@@ -2,12 +2,12 @@
 // new number is exact, the rest shows random digits until the roll is over.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
-
-#include <cstdint>
-#include <vector>
 
 namespace game {
 

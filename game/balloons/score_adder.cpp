@@ -1,13 +1,13 @@
 #include "game/balloons/score_adder.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/ui/rect_transform.h"
 #include "game/balloons/counter_text.h"
-
-#include <string>
 
 namespace game {
 
@@ -53,7 +53,8 @@ engine::GameObject* ScoreAdder::MakePopUp(int32_t scoreToAdd) {
     engine::RequireRectTransform(*popUp).SetAnchoredPosition(start);
     SpaceBelowPrevious(*popUp);
     popUp->SetName(kPopUpName);
-    if (auto* label = popUp->GetComponentInChildren<engine::Text>()) label->text = "+" + std::to_string(scoreToAdd);
+    if (auto* label = popUp->GetComponentInChildren<engine::Text>())
+        label->text = "+" + std::to_string(scoreToAdd);
     return popUp;
 }
 
@@ -62,12 +63,14 @@ void ScoreAdder::SpaceBelowPrevious(engine::GameObject& popUp) {
     if (!previous) return;
     const float risen = engine::RequireRectTransform(*previous).anchoredPosition().y - posFrom.y;
     auto& rt = engine::RequireRectTransform(popUp);
-    if (risen < kPopUpSpacing) rt.SetAnchoredPosition({posFrom.x, posFrom.y - (kPopUpSpacing - risen)});
-    else rt.SetAnchoredPosition(posFrom);
+    if (risen < kPopUpSpacing)
+        rt.SetAnchoredPosition({posFrom.x, posFrom.y - (kPopUpSpacing - risen)});
+    else
+        rt.SetAnchoredPosition(posFrom);
 }
 
-engine::GameObject* ScoreAdder::InstantiateText(const engine::AssetRef<engine::Prefab>& text, engine::Vec3 position,
-                                                float maxTimeToLive) {
+engine::GameObject* ScoreAdder::InstantiateText(const engine::AssetRef<engine::Prefab>& text,
+                                                engine::Vec3 position, float maxTimeToLive) {
     engine::GameObject* copy = engine::Instantiate(text, position, 0);
     if (copy) engine::Destroy(copy, maxTimeToLive);
     return copy;

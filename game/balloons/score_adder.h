@@ -3,13 +3,13 @@
 // made in quick succession stack 80 units apart below the start point instead of overlapping.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/ui/text.h"
-
-#include <vector>
 
 namespace game {
 

@@ -10,10 +10,12 @@ namespace game {
 void ScoreBalloonEmptyScroller::Start() {
     NoteStartAndEnd();
     auto& tweens = engine::Tweens();
-    auto& fade = tweens.ColorTo(text.get(), [this] { return color(); }, [this](const engine::Color& c) { SetColor(c); },
-                                fadeColorTo, lerpTime);
-    auto& rise = tweens.Vec2To(rt.get(), [this] { return anchored(); },
-                               [this](const engine::Vec2& p) { SetAnchored(p); }, endPos.xy(), lerpTime);
+    auto& fade = tweens.ColorTo(
+        text.get(), [this] { return color(); }, [this](const engine::Color& c) { SetColor(c); }, fadeColorTo,
+        lerpTime);
+    auto& rise = tweens.Vec2To(
+        rt.get(), [this] { return anchored(); }, [this](const engine::Vec2& p) { SetAnchored(p); },
+        endPos.xy(), lerpTime);
     auto& sequence = tweens.NewSequence(this);
     sequence.Append(fade.WithEase(engine::Ease::InOutSine));
     sequence.Insert(0, rise.WithEase(engine::Ease::InOutSine));

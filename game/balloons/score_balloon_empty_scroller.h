@@ -2,9 +2,9 @@
 // its points to the bonus counter (without a pop-up) and removes itself.
 #pragma once
 
-#include "game/balloons/floating_text.h"
-
 #include <cstdint>
+
+#include "game/balloons/floating_text.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "game/balloons/score_scroller.h"
 
+#include <cmath>
+
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-
-#include <cmath>
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/effects/pen_rocket_rain_movement_script.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -9,15 +11,15 @@
 #include "engine/messages/notification_bus.h"
 #include "game/effects/rocket_flight.h"
 
-#include <algorithm>
-
 namespace game {
 
 namespace {
 // Without a target a rocket still rises: it aims far above its launch point.
 constexpr float kNoTargetHeight = 1000.0f;
 
-engine::Vec3 Flat(engine::Vec3 v) { return {v.x, v.y, 0}; }
+engine::Vec3 Flat(engine::Vec3 v) {
+    return {v.x, v.y, 0};
+}
 }  // namespace
 
 void PenRocketRainMovementScript::Start() {
@@ -26,7 +28,8 @@ void PenRocketRainMovementScript::Start() {
     if (tarGO) {
         targetWorldPos = Flat(tarGO->transform().position());
     } else {
-        engine::Log::Warning("PenRocketRainMovementScript on " + gameObject()->path() + " has no tarGO; it flies up");
+        engine::Log::Warning("PenRocketRainMovementScript on " + gameObject()->path() +
+                             " has no tarGO; it flies up");
         targetWorldPos = Flat(transform().position()) + engine::Vec3{0, kNoTargetHeight, 0};
     }
     _goToWaypoint = true;
@@ -39,8 +42,10 @@ void PenRocketRainMovementScript::GoToTargetWaypoint() {
     if (_goToWaypoint) {
         penWorldPos = Flat(transform().position());
         // Braking while the launch timer runs, then easing towards the cruising speed.
-        if (_timer > 0) currentSpeed -= maxAcceleration * dt;
-        else currentSpeed += currentSpeed > defaultSpeed ? -maxAcceleration * dt : maxAcceleration * dt;
+        if (_timer > 0)
+            currentSpeed -= maxAcceleration * dt;
+        else
+            currentSpeed += currentSpeed > defaultSpeed ? -maxAcceleration * dt : maxAcceleration * dt;
     }
     currentSpeed = engine::Mathf::Clamp(currentSpeed, minSpeed, maxSpeed);
     RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos, currentSpeed * SmoothRotation * dt);

@@ -1,5 +1,7 @@
 #include "game/effects/pen_rocket_train_script.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -7,8 +9,6 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/effects/rocket_flight.h"
-
-#include <string>
 
 namespace game {
 
@@ -31,7 +31,8 @@ void PenRocketTrainScript::OnPress() {
 void PenRocketTrainScript::ShowTrail(bool on) {
     engine::GameObject* trail = gameObject()->Find(kTrailName);
     if (!trail) {
-        engine::Log::Warning("PenRocketTrainScript on " + gameObject()->path() + " has no child " + kTrailName);
+        engine::Log::Warning("PenRocketTrainScript on " + gameObject()->path() + " has no child " +
+                             kTrailName);
         return;
     }
     auto* smoke = trail->GetComponent<engine::ParticleSystem>();

@@ -7,8 +7,8 @@
 namespace game {
 
 float RocketScript::Speed() {
-    currentSpeed = RocketFlight::EaseSpeed(currentSpeed, defaultSpeed, maxAcceleration * engine::Time::deltaTime(),
-                                           minSpeed, maxSpeed);
+    currentSpeed = RocketFlight::EaseSpeed(currentSpeed, defaultSpeed,
+                                           maxAcceleration * engine::Time::deltaTime(), minSpeed, maxSpeed);
     return currentSpeed;
 }
 
@@ -23,7 +23,8 @@ void RocketScript::GoToTarget() {
         transform().SetLocalPosition(transform().localPosition() + up * (dt * currentSpeed * 2));
         return;
     }
-    RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos, currentSpeed * currentSpeed * dt * SmoothRotation);
+    RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos,
+                              currentSpeed * currentSpeed * dt * SmoothRotation);
     const engine::Vec3 turnedUp = transform().up();
     RocketFlight::Stride(transform(), turnedUp * (dt * currentSpeed * 2), turnedUp * (currentSpeed * dt));
 }

@@ -1,5 +1,7 @@
 #include "game/effects/special_effects_helper.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -7,8 +9,6 @@
 #include "engine/particles/particle_system.h"
 #include "game/core/single_instance.h"
 #include "game/util/global_methodes.h"
-
-#include <string>
 
 namespace game {
 
@@ -26,14 +26,18 @@ engine::ParticleSystem* ParticlesOfFirstChild(engine::GameObject& object) {
 
 }  // namespace
 
-void SpecialEffectsHelper::Awake() { ApplySingleInstanceRule(*this, Instance, ManagerKind::SpecialEffectsHelper); }
+void SpecialEffectsHelper::Awake() {
+    ApplySingleInstanceRule(*this, Instance, ManagerKind::SpecialEffectsHelper);
+}
 
-void SpecialEffectsHelper::Start() { audioSource = GetComponent<engine::AudioSource>(); }
+void SpecialEffectsHelper::Start() {
+    audioSource = GetComponent<engine::AudioSource>();
+}
 
 // ---- the effects ----------------------------------------------------------------------------
 
 void SpecialEffectsHelper::TargetHitWithPenColorExplosionLetterRightCollorNoDelay(engine::Vec3 position,
-                                                                                   engine::Color color) {
+                                                                                  engine::Color color) {
     ColoredEffect(TargetHitWithPenColorExplosionEffect, position, color, audioCollorExplosion);
 }
 
@@ -47,10 +51,13 @@ void SpecialEffectsHelper::TargetHitWithwrongColorExplosion(engine::Vec3 positio
 }
 
 void SpecialEffectsHelper::TintShootWithPenColor(engine::Vec3 position, enumColorNames enumColor) {
-    ColoredEffect(TintShootEffect, position, GlobalMethodes::GetColorFromEnumColorName(enumColor), audioTintShoot);
+    ColoredEffect(TintShootEffect, position, GlobalMethodes::GetColorFromEnumColorName(enumColor),
+                  audioTintShoot);
 }
 
-void SpecialEffectsHelper::SandStormEffect(engine::Vec3 position) { instantiate(SandStorm, position); }
+void SpecialEffectsHelper::SandStormEffect(engine::Vec3 position) {
+    instantiate(SandStorm, position);
+}
 
 void SpecialEffectsHelper::CoinIncrease(engine::Vec3 position, enumColorNames) {
     instantiate(SmallExplosionEffect, position);
@@ -58,7 +65,8 @@ void SpecialEffectsHelper::CoinIncrease(engine::Vec3 position, enumColorNames) {
 
 void SpecialEffectsHelper::LeterExplosion2(engine::Vec3 position, enumColorNames enumColor) {
     const engine::Color outer = GlobalMethodes::GetColorFromEnumColorName(enumColor);
-    const engine::Color inner = GlobalMethodes::GetColorFromEnumColorName(GlobalMethodes::GetRandomColorEnum());
+    const engine::Color inner =
+        GlobalMethodes::GetColorFromEnumColorName(GlobalMethodes::GetRandomColorEnum());
     if (engine::GameObject* burst = instantiateObject(LeterExplosionEffect2, position)) {
         if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->startColor.Set(outer);
         if (auto* ps = ParticlesOfFirstChild(*burst)) ps->startColor.Set(inner);
@@ -66,20 +74,22 @@ void SpecialEffectsHelper::LeterExplosion2(engine::Vec3 position, enumColorNames
     PlaySound(audiofireworks);
 }
 
-void SpecialEffectsHelper::ColoredEffect(const engine::AssetRef<engine::Prefab>& effect, engine::Vec3 position,
-                                         engine::Color color, const engine::AssetRef<engine::AudioClip>& sound) {
+void SpecialEffectsHelper::ColoredEffect(const engine::AssetRef<engine::Prefab>& effect,
+                                         engine::Vec3 position, engine::Color color,
+                                         const engine::AssetRef<engine::AudioClip>& sound) {
     instantiate(effect, position, color);
     PlaySound(sound);
 }
 
 // ---- copies and sounds ----------------------------------------------------------------------
 
-engine::GameObject* SpecialEffectsHelper::instantiate(const engine::AssetRef<engine::Prefab>& particleTemplate,
-                                                      engine::Vec3 position,
-                                                      std::optional<engine::Color> startColor) {
+engine::GameObject* SpecialEffectsHelper::instantiate(
+    const engine::AssetRef<engine::Prefab>& particleTemplate, engine::Vec3 position,
+    std::optional<engine::Color> startColor) {
     if (!particleTemplate) {
-        engine::Log::Warning("SpecialEffectsHelper: an effect template is not set" +
-                             (particleTemplate.path().empty() ? std::string() : " (" + particleTemplate.path() + ")"));
+        engine::Log::Warning(
+            "SpecialEffectsHelper: an effect template is not set" +
+            (particleTemplate.path().empty() ? std::string() : " (" + particleTemplate.path() + ")"));
         return nullptr;
     }
     engine::GameObject* copy = engine::Instantiate(particleTemplate, position, 0);
@@ -87,17 +97,19 @@ engine::GameObject* SpecialEffectsHelper::instantiate(const engine::AssetRef<eng
     engine::ParticleSystem* ps = ParticlesOf(*copy);
     // Set before the copy's first step, so that even its first particles have the colour.
     if (ps && startColor) ps->startColor.Set(*startColor);
-    if (!ps) engine::Log::Warning("SpecialEffectsHelper: " + particleTemplate.path() + " has no particle system");
+    if (!ps)
+        engine::Log::Warning("SpecialEffectsHelper: " + particleTemplate.path() + " has no particle system");
     const float lifetime = ps ? ps->startLifetime.max * kParticleLifetimeFactor : kObjectLifetime;
     engine::Destroy(copy, lifetime);
     return copy;
 }
 
-engine::GameObject* SpecialEffectsHelper::instantiateObject(const engine::AssetRef<engine::Prefab>& objectTemplate,
-                                                            engine::Vec3 position) {
+engine::GameObject* SpecialEffectsHelper::instantiateObject(
+    const engine::AssetRef<engine::Prefab>& objectTemplate, engine::Vec3 position) {
     if (!objectTemplate) {
-        engine::Log::Warning("SpecialEffectsHelper: an effect template is not set" +
-                             (objectTemplate.path().empty() ? std::string() : " (" + objectTemplate.path() + ")"));
+        engine::Log::Warning(
+            "SpecialEffectsHelper: an effect template is not set" +
+            (objectTemplate.path().empty() ? std::string() : " (" + objectTemplate.path() + ")"));
         return nullptr;
     }
     engine::GameObject* copy = engine::Instantiate(objectTemplate, position, 0);
@@ -114,7 +126,8 @@ void SpecialEffectsHelper::PlaySound(const engine::AssetRef<engine::AudioClip>& 
 void SpecialEffectsHelper::SandStormEffectAt(const engine::Notification& info) {
     const auto position = info.data.asVec3();
     if (!position) {
-        engine::Log::Warning("SpecialEffectsHelper.SandStormEffect needs a position (a vector) in its message");
+        engine::Log::Warning(
+            "SpecialEffectsHelper.SandStormEffect needs a position (a vector) in its message");
         return;
     }
     SandStormEffect(*position);

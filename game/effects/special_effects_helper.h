@@ -9,6 +9,8 @@
 // templates stay as their files describe them.
 #pragma once
 
+#include <optional>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -17,8 +19,6 @@
 #include "engine/data/prefab.h"
 #include "engine/messages/notification.h"
 #include "game/core/global_enums.h"
-
-#include <optional>
 
 namespace game {
 
@@ -35,7 +35,8 @@ public:
     static constexpr float kObjectLifetime = 3.0f;
 
     engine::AssetRef<engine::Prefab> SmallExplosionEffect;
-    engine::AssetRef<engine::Prefab> LeterExplosionEffect2;  // a particle system, a second one on its first child
+    engine::AssetRef<engine::Prefab>
+        LeterExplosionEffect2;  // a particle system, a second one on its first child
     engine::AssetRef<engine::AudioClip> audiofireworks;
     engine::AssetRef<engine::Prefab> TargetHitWithPenColorExplosionEffect;
     engine::AssetRef<engine::Prefab> TargetHitWithWrongColorExplosionEffect;
@@ -59,7 +60,8 @@ public:
 
     // A copy of a particle template at `position`, unturned, in `startColor` if one is given,
     // removed after its start lifetime x kParticleLifetimeFactor. Nothing for an unset template.
-    engine::GameObject* instantiate(const engine::AssetRef<engine::Prefab>& particleTemplate, engine::Vec3 position,
+    engine::GameObject* instantiate(const engine::AssetRef<engine::Prefab>& particleTemplate,
+                                    engine::Vec3 position,
                                     std::optional<engine::Color> startColor = std::nullopt);
     // A copy of an object template at `position`, unturned, removed after kObjectLifetime.
     engine::GameObject* instantiateObject(const engine::AssetRef<engine::Prefab>& objectTemplate,
@@ -73,8 +75,8 @@ public:
 private:
     // By name, the position in the message's vector: what a level or an animation event calls.
     void SandStormEffectAt(const engine::Notification& info);
-    void ColoredEffect(const engine::AssetRef<engine::Prefab>& effect, engine::Vec3 position, engine::Color color,
-                       const engine::AssetRef<engine::AudioClip>& sound);
+    void ColoredEffect(const engine::AssetRef<engine::Prefab>& effect, engine::Vec3 position,
+                       engine::Color color, const engine::AssetRef<engine::AudioClip>& sound);
     void PlaySound(const engine::AssetRef<engine::AudioClip>& sound);
 };
 

@@ -1,5 +1,7 @@
 #include "game/input/letter_ai_movement_script.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
@@ -9,8 +11,6 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "game/core/game_state.h"
-
-#include <algorithm>
 
 namespace game {
 
@@ -42,11 +42,12 @@ void LetterAIMovementScript::CollectWaypoints() {
     if (waypointsHolder) {
         CollectNamed(*waypointsHolder->gameObject(), waypointsTransformList);
     } else {
-        for (engine::GameObject* root : engine::World::Current().roots()) CollectNamed(*root, waypointsTransformList);
+        for (engine::GameObject* root : engine::World::Current().roots())
+            CollectNamed(*root, waypointsTransformList);
     }
     if (waypointsTransformList.empty())
-        engine::Log::Warning("LetterAIMovementScript on " + gameObject()->path() + " finds no " + kWaypointName +
-                             "; it stays where it is");
+        engine::Log::Warning("LetterAIMovementScript on " + gameObject()->path() + " finds no " +
+                             kWaypointName + "; it stays where it is");
 }
 
 void LetterAIMovementScript::GenerateRandomWaypoint() {
@@ -55,7 +56,8 @@ void LetterAIMovementScript::GenerateRandomWaypoint() {
     if (count == 0) {
         tarGO = nullptr;
     } else {
-        engine::Transform* chosen = waypointsTransformList[static_cast<size_t>(engine::Random::Range(0, count))].get();
+        engine::Transform* chosen =
+            waypointsTransformList[static_cast<size_t>(engine::Random::Range(0, count))].get();
         tarGO = chosen ? chosen->gameObject() : nullptr;
     }
     _timer = TimerDelayAccelerationAfterHit;
@@ -86,12 +88,16 @@ void LetterAIMovementScript::GoToTargetWaypoint() {
 void LetterAIMovementScript::AdjustSpeedInTheOpen(float dt) {
     // Gently for a moment after a waypoint (half the acceleration up, twice down), then fully.
     if (_timer > 0) {
-        if (currentSpeed > defaultSpeed) currentSpeed -= 2 * maxAcceleration * dt;
-        else currentSpeed += 0.5f * maxAcceleration * dt;
+        if (currentSpeed > defaultSpeed)
+            currentSpeed -= 2 * maxAcceleration * dt;
+        else
+            currentSpeed += 0.5f * maxAcceleration * dt;
         return;
     }
-    if (currentSpeed > defaultSpeed) currentSpeed -= maxAcceleration * dt;
-    else currentSpeed += maxAcceleration * dt;
+    if (currentSpeed > defaultSpeed)
+        currentSpeed -= maxAcceleration * dt;
+    else
+        currentSpeed += maxAcceleration * dt;
 }
 
 void LetterAIMovementScript::Fields(engine::FieldVisitor& f) {

@@ -4,12 +4,12 @@
 // The level difficulty multiplies every speed. It runs in the physics steps, once switched on.
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/core/transform.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/visuals/background.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
@@ -11,15 +13,15 @@
 #include "game/util/global_methodes_search.h"
 #include "game/visuals/seeded_random.h"
 
-#include <string>
-
 namespace game {
 
 namespace {
 constexpr float kRotations[] = {0, 90, 180, 270};
 constexpr float kSigns[] = {-1, 1};
 
-float DrawRotation(SeededRandom& draw) { return kRotations[draw.Range(0, 4)]; }
+float DrawRotation(SeededRandom& draw) {
+    return kRotations[draw.Range(0, 4)];
+}
 }  // namespace
 
 int Background::ScatterCount(float density) {
@@ -44,8 +46,10 @@ void Background::Start() {
         return;
     }
     SeededRandom draw(static_cast<uint64_t>(engine::Time::TickMs()));
-    if (random) Scatter(draw);
-    else Grid(draw, tile);
+    if (random)
+        Scatter(draw);
+    else
+        Grid(draw, tile);
 }
 
 void Background::Grid(SeededRandom& draw, engine::Vec2 tile) {
@@ -65,9 +69,9 @@ void Background::Scatter(SeededRandom& draw) {
     const int templates = static_cast<int>(tilePrefab.size());
     const int count = ScatterCount(density);
     if (count == kMaxShapes && density * kShapesPerDensity > kMaxShapes)
-        engine::Log::Warning("Background on " + gameObject()->path() + ": density " + std::to_string(density) +
-                             " asks for more than " + std::to_string(kMaxShapes) + " shapes; making " +
-                             std::to_string(kMaxShapes));
+        engine::Log::Warning("Background on " + gameObject()->path() + ": density " +
+                             std::to_string(density) + " asks for more than " + std::to_string(kMaxShapes) +
+                             " shapes; making " + std::to_string(kMaxShapes));
     for (int i = 0; i < count; ++i) {
         const float sx = kSigns[draw.Range(0, 2)];
         const float sy = kSigns[draw.Range(0, 2)];

@@ -3,12 +3,12 @@
 // of the first template, the others mixed) or a loose scatter of faint shapes.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
-
-#include <vector>
 
 namespace game {
 
@@ -17,10 +17,10 @@ class SeededRandom;
 class Background final : public engine::Component {
     ENGINE_COMPONENT(Background)
 public:
-    static constexpr int kGridHalf = 20;        // columns and rows from -20 to 19
-    static constexpr float kScatterHalf = 40;   // shapes anywhere from -40 to 40 on both axes
+    static constexpr int kGridHalf = 20;       // columns and rows from -20 to 19
+    static constexpr float kScatterHalf = 40;  // shapes anywhere from -40 to 40 on both axes
     static constexpr float kShapesPerDensity = 400;
-    static constexpr int kMaxShapes = 1600;     // as many as the grid: a bigger density is a slip
+    static constexpr int kMaxShapes = 1600;  // as many as the grid: a bigger density is a slip
     static constexpr float kMinAlpha = 0.13f;
     static constexpr float kMaxAlpha = 0.3f;
 

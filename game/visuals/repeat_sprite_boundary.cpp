@@ -1,12 +1,12 @@
 #include "game/visuals/repeat_sprite_boundary.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/mathf.h"
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
-
-#include <string>
 
 namespace game {
 
@@ -22,14 +22,16 @@ void RepeatSpriteBoundary::Awake() {
     const float step = height / scaleY;  // the sprite's own height
     int pieces = engine::Mathf::RoundToInt(height);
     if (pieces > kMaxPieces) {
-        engine::Log::Warning("RepeatSpriteBoundary on " + gameObject()->path() + ": " + std::to_string(pieces) +
-                             " pieces asked for; making " + std::to_string(kMaxPieces));
+        engine::Log::Warning("RepeatSpriteBoundary on " + gameObject()->path() + ": " +
+                             std::to_string(pieces) + " pieces asked for; making " +
+                             std::to_string(kMaxPieces));
         pieces = kMaxPieces;
     }
     const engine::Vec3 top = transform().position();
     engine::GameObject* first = MakeFirstPiece();
     for (int i = 1; i < pieces; ++i) {
-        engine::GameObject* piece = engine::Instantiate(first, top - engine::Vec3{0, step * static_cast<float>(i), 0}, 0);
+        engine::GameObject* piece =
+            engine::Instantiate(first, top - engine::Vec3{0, step * static_cast<float>(i), 0}, 0);
         if (piece) piece->transform().SetParent(&transform(), true);
     }
     first->transform().SetParent(&transform(), true);

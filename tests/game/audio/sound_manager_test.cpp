@@ -1,5 +1,12 @@
 // The sound manager: which source each sound plays on, overlapping effects and cutting voices,
 // voice lines by category and language, the end-of-stage music and its length, timed plays.
+#include "game/audio/sound_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
 #include "engine/audio/audio_fixture.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
@@ -9,15 +16,9 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/services/services.h"
-#include "game/audio/sound_manager.h"
 #include "game/register_balloons.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <set>
 
 using game::SoundManager;
 
@@ -32,8 +33,9 @@ protected:
         engine::RegisterAudioTypes();
         game::RegisterBalloonTypes();
         engine::Random::Seed(3);
-        for (const char* clip : {"music", "strak1", "strak2", "strak3", "strak4", "pop", "rain", "info", "welldone",
-                                 "warning", "wrong", "newtask", "true1", "true2", "false1", "home1"})
+        for (const char* clip :
+             {"music", "strak1", "strak2", "strak3", "strak4", "pop", "rain", "info", "welldone", "warning",
+              "wrong", "newtask", "true1", "true2", "false1", "home1"})
             assets.Write(std::string("audio/") + clip + ".wav", audio_testing::MakeWav({0.5}));
         assets.Write("audio/fanfare_short.wav", audio_testing::MakeWav({1.5}));
         assets.Write("audio/fanfare_long.wav", audio_testing::MakeWav({4.0}));
@@ -142,7 +144,8 @@ TEST_F(SoundManagerTest, EffectsPlayOnceOnTheFirstSourceAtFullVolume) {
 }
 
 TEST_F(SoundManagerTest, InterfaceSoundsAreReachedByMessageAndOverlap) {
-    for (const char* name : {"PlayStrak1", "PlayStrak2", "PlayStrak3", "PlayStrak4", "PlayBalloonPop", "PlayBalloonPop"})
+    for (const char* name :
+         {"PlayStrak1", "PlayStrak2", "PlayStrak3", "PlayStrak4", "PlayBalloonPop", "PlayBalloonPop"})
         world.bus().Post(nullptr, name);
     const auto shots = OneShots();
     ASSERT_EQ(shots.size(), 6u);

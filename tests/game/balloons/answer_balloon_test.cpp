@@ -1,7 +1,6 @@
 // Answer balloons: the colour from the colour name, one press per opening, the explosion at
 // once and the report 0.2 s later, and a balloon removed during its wait reporting nothing.
 #include "balloon_test_world.h"
-
 #include "engine/render/sprite_renderer.h"
 #include "game/balloons/baloon_script.h"
 #include "game/util/global_methodes.h"
@@ -14,8 +13,12 @@ namespace {
 
 constexpr int kReportFrames = 12;  // 0.2 s
 
-BaloonScript& Script(engine::GameObject* b) { return *b->GetComponent<BaloonScript>(); }
-engine::Color SpriteColor(engine::GameObject* b) { return b->GetComponent<engine::SpriteRenderer>()->color; }
+BaloonScript& Script(engine::GameObject* b) {
+    return *b->GetComponent<BaloonScript>();
+}
+engine::Color SpriteColor(engine::GameObject* b) {
+    return b->GetComponent<engine::SpriteRenderer>()->color;
+}
 
 class AnswerBalloonTest : public BalloonTest {
 protected:
@@ -154,7 +157,8 @@ TEST_F(AnswerBalloonTest, DestroyBaloonExplodesOnceInTheShownColourAndReportsNot
     Script(wrongB).DestroyBaloon();
     Script(wrongB).DestroyBaloon();
     ASSERT_EQ(Explosions().size(), 1u);
-    EXPECT_EQ(Explosions()[0].color, (engine::Color{0.2f, 0.4f, 0.6f, 1})) << "the sprite's colour, not the name's";
+    EXPECT_EQ(Explosions()[0].color, (engine::Color{0.2f, 0.4f, 0.6f, 1}))
+        << "the sprite's colour, not the name's";
     EXPECT_EQ(Explosions()[0].position, (engine::Vec3{2, 3, 0}));
     Frames(kReportFrames + 1);
     EXPECT_TRUE(listener->heard.empty());

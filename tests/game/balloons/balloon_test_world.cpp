@@ -1,5 +1,6 @@
 #include "balloon_test_world.h"
 
+#include "engine/audio/audio_fixture.h"
 #include "engine/audio/audio_module.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
-#include "engine/audio/audio_fixture.h"
 #include "game/balloons/baloon_empty_script.h"
 #include "game/balloons/baloon_script.h"
 #include "game/balloons/score_adder.h"
@@ -31,7 +31,8 @@ void AnswerListener::Start() {
 
 void AnswerListener::Note(const engine::Notification& n) {
     engine::Component* sender = n.sender.get();
-    heard.push_back({n.name, sender, sender && !sender->gameObject()->destroyPending(), engine::Time::frameCount()});
+    heard.push_back(
+        {n.name, sender, sender && !sender->gameObject()->destroyPending(), engine::Time::frameCount()});
 }
 
 void AnswerListener::RightAnswer(const engine::Notification& n) {
@@ -43,7 +44,9 @@ void AnswerListener::RightAnswer(const engine::Notification& n) {
     }
 }
 
-void AnswerListener::WrongAnswer(const engine::Notification& n) { Note(n); }
+void AnswerListener::WrongAnswer(const engine::Notification& n) {
+    Note(n);
+}
 
 // ---- the world ------------------------------------------------------------------------------
 
@@ -65,8 +68,9 @@ BalloonTest::BalloonTest() : oldRoot_(engine::Assets::root()) {
         {"type": "RectTransform", "fields": {"sizeDelta": [120, 60]}},
         {"type": "Text", "fields": {"text": "+0"}}]})");
     for (const char* code : {"en-US", "mk"})
-        assets.Write(std::string("i18n/") + code + ".json",
-                     std::string(R"({"code": ")") + code + R"(", "description": ")" + code + R"(", "texts": {}})");
+        assets.Write(
+            std::string("i18n/") + code + ".json",
+            std::string(R"({"code": ")") + code + R"(", "description": ")" + code + R"(", "texts": {}})");
     assets.Write("audio/pop.wav", audio_testing::MakeWav({0.25}));
     engine::Assets::SetRoot(assets.path());
     engine::Assets::ClearCache();
@@ -117,8 +121,9 @@ std::vector<nlohmann::json> BalloonTest::Posts(const std::string& name) const {
     return out;
 }
 
-engine::GameObject* BalloonTest::AnswerBalloon(const std::string& name, game::GlobalEnums::enumColorNames color,
-                                               bool right, engine::Vec3 at) {
+engine::GameObject* BalloonTest::AnswerBalloon(const std::string& name,
+                                               game::GlobalEnums::enumColorNames color, bool right,
+                                               engine::Vec3 at) {
     engine::GameObject* b = world.CreateObject(name);
     b->transform().SetPosition(at);
     b->AddComponent<engine::SpriteRenderer>();
@@ -138,7 +143,8 @@ engine::GameObject* BalloonTest::RainBalloon(const std::string& name, engine::Ve
     return b;
 }
 
-engine::GameObject* BalloonTest::Counter(const std::string& name, const std::string& shown, engine::Vec2 popUpStart) {
+engine::GameObject* BalloonTest::Counter(const std::string& name, const std::string& shown,
+                                         engine::Vec2 popUpStart) {
     engine::GameObject* panel = world.CreateObject(name, &canvas->transform());
     engine::RequireRectTransform(*panel).sizeDelta = {300, 120};
     auto* label = panel->AddComponent<engine::Text>();

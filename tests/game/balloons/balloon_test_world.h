@@ -3,6 +3,11 @@
 // canvas, and a listener that plays the task level's part when a balloon reports.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
@@ -11,11 +16,6 @@
 #include "game/effects/special_effects_helper.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace balloon_testing {
 
@@ -66,11 +66,12 @@ protected:
     // Posts of `name` recorded in the trace.
     std::vector<nlohmann::json> Posts(const std::string& name) const;
 
-    engine::GameObject* AnswerBalloon(const std::string& name, game::GlobalEnums::enumColorNames color, bool right,
-                                      engine::Vec3 at);
+    engine::GameObject* AnswerBalloon(const std::string& name, game::GlobalEnums::enumColorNames color,
+                                      bool right, engine::Vec3 at);
     engine::GameObject* RainBalloon(const std::string& name, engine::Vec3 at, float gravityScale = 1);
     // A counter panel under the canvas: its text shows `shown`; pop-ups start at `popUpStart`.
-    engine::GameObject* Counter(const std::string& name, const std::string& shown, engine::Vec2 popUpStart = {0, 40});
+    engine::GameObject* Counter(const std::string& name, const std::string& shown,
+                                engine::Vec2 popUpStart = {0, 40});
 
     testing_support::TempFolder assets;
     testing_support::TraceCapture trace;

@@ -1,15 +1,14 @@
 // Floating score texts: the even rise with a fade that ends fastest, and the bonus-stage text
 // that hands its points to the bonus counter once when its rise is over.
-#include "balloon_test_world.h"
+#include <cmath>
 
+#include "balloon_test_world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/balloons/green_stars_adder.h"
 #include "game/balloons/score_adder.h"
 #include "game/balloons/score_balloon_empty_scroller.h"
 #include "game/balloons/score_scroller.h"
-
-#include <cmath>
 
 using balloon_testing::BalloonTest;
 
@@ -27,7 +26,9 @@ protected:
         go->AddComponent<engine::Text>()->color = kInk;
         return go->AddComponent<T>();
     }
-    static float Y(engine::Component* c) { return engine::RequireRectTransform(*c->gameObject()).anchoredPosition().y; }
+    static float Y(engine::Component* c) {
+        return engine::RequireRectTransform(*c->gameObject()).anchoredPosition().y;
+    }
     static float Alpha(engine::Component* c) { return c->GetComponent<engine::Text>()->color.a; }
 };
 
@@ -90,8 +91,10 @@ TEST_F(FloatingTextTest, BonusTextCalledEarlyByNameStillCountsOnce) {
     auto* bonus = Floating<game::ScoreBalloonEmptyScroller>("Bonus");
     bonus->scoreValue = 3;
     Frames(10);
-    engine::CallOperation(*bonus->gameObject(), "SetBalloonsNoPopUpToMenu", engine::Notification(nullptr, "x"));
-    engine::CallOperation(*bonus->gameObject(), "SetBalloonsNoPopUpToMenu", engine::Notification(nullptr, "x"));
+    engine::CallOperation(*bonus->gameObject(), "SetBalloonsNoPopUpToMenu",
+                          engine::Notification(nullptr, "x"));
+    engine::CallOperation(*bonus->gameObject(), "SetBalloonsNoPopUpToMenu",
+                          engine::Notification(nullptr, "x"));
     Frames(200);
     EXPECT_EQ(extra->scoreText->text, "5");
 }

@@ -1,22 +1,23 @@
 // Rain balloons: a random balloon colour and fall speed on the first frame, and every press a
 // pop that counts, never locked.
-#include "balloon_test_world.h"
+#include <algorithm>
+#include <set>
 
+#include "balloon_test_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/balloons/baloon_empty_script.h"
 #include "game/balloons/score_adder.h"
 #include "game/util/global_methodes.h"
 
-#include <algorithm>
-#include <set>
-
 using balloon_testing::BalloonTest;
 using game::BaloonEmptyScript;
 
 namespace {
 
-BaloonEmptyScript& Script(engine::GameObject* b) { return *b->GetComponent<BaloonEmptyScript>(); }
+BaloonEmptyScript& Script(engine::GameObject* b) {
+    return *b->GetComponent<BaloonEmptyScript>();
+}
 
 bool IsBalloonColour(engine::Color c) {
     for (auto name : game::GlobalMethodes::RandomColorCandidates())
@@ -28,7 +29,8 @@ class RainBalloonTest : public BalloonTest {};
 
 TEST_F(RainBalloonTest, FirstFrameGivesABalloonColourAHitAndItsOwnFallSpeed) {
     std::vector<engine::GameObject*> rain;
-    for (int i = 0; i < 60; ++i) rain.push_back(RainBalloon("Rain" + std::to_string(i), {0, 20.0f + i, 0}, 2.0f));
+    for (int i = 0; i < 60; ++i)
+        rain.push_back(RainBalloon("Rain" + std::to_string(i), {0, 20.0f + i, 0}, 2.0f));
     Frames(1);
     std::set<float> factors;
     for (engine::GameObject* b : rain) {

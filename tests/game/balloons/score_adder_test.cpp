@@ -1,13 +1,13 @@
 // Score counters: the number shown is the value, pop-ups of "+N" that stack 80 units apart when
 // they come quickly, and counters whose text is not a number.
-#include "balloon_test_world.h"
-
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "game/balloons/counter_text.h"
 #include "game/balloons/score_adder.h"
 
 #include <limits>
+
+#include "balloon_test_world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/balloons/counter_text.h"
 
 using balloon_testing::BalloonTest;
 using game::ScoreAdder;
@@ -31,7 +31,9 @@ protected:
             if (child->gameObject()->name() == ScoreAdder::kPopUpName) out.push_back(child->gameObject());
         return out;
     }
-    static engine::Vec2 Anchored(engine::GameObject* o) { return engine::RequireRectTransform(*o).anchoredPosition(); }
+    static engine::Vec2 Anchored(engine::GameObject* o) {
+        return engine::RequireRectTransform(*o).anchoredPosition();
+    }
     static std::string Label(engine::GameObject* o) { return o->GetComponent<engine::Text>()->text; }
 
     engine::GameObject* panel = nullptr;
@@ -78,8 +80,8 @@ TEST_F(ScoreAdderTest, ANewPopUpStandsClearOfHowFarTheLastOneHasRisen) {
         float risen;
         float expectedY;
     } cases[] = {
-        {0, kStart.y - 80}, {30, kStart.y - 50}, {79.5f, kStart.y - 0.5f}, {80, kStart.y}, {120, kStart.y},
-        {-20, kStart.y - 100},  // an older pop-up that sank below the start
+        {0, kStart.y - 80}, {30, kStart.y - 50},   {79.5f, kStart.y - 0.5f}, {80, kStart.y},
+        {120, kStart.y},    {-20, kStart.y - 100},  // an older pop-up that sank below the start
     };
     for (const auto& c : cases) {
         adder->AddScore(1);
@@ -119,7 +121,7 @@ TEST_F(ScoreAdderTest, ACounterTextThatIsNotAWholeNumberCountsAsZeroWithAWarning
         {"12abc", 2, "2", true},
         {"1.5", 2, "2", true},
         {"+-3", 2, "2", true},
-        {"99999999999", 2, "2", true},  // beyond 32 bits
+        {"99999999999", 2, "2", true},           // beyond 32 bits
         {"2147483647", 1, "2147483647", false},  // held at the top rather than wrapping round
         {"-2147483648", -1, "-2147483648", false},
     };

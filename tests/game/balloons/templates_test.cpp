@@ -1,5 +1,9 @@
 // The game's own templates of balloons, rockets, pop-ups and effects: each loads without a
 // fault into a scene that has what it refers to, carries what its users rely on, and works.
+#include <gtest/gtest.h>
+
+#include <functional>
+
 #include "engine/audio/audio_module.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -30,10 +34,6 @@
 #include "game/input/letter_ai_movement_script.h"
 #include "game/register_balloons.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
@@ -92,11 +92,12 @@ private:
 };
 
 TEST_F(TemplatesTest, EveryTemplateLoadsWithoutAFault) {
-    for (const char* path : {"prefabs/AnswerBalloon.json", "prefabs/RainBalloon.json", "prefabs/Rocket.json",
-                             "prefabs/ScorePopUp.json", "prefabs/SpecialEffectsHelper.json",
-                             "prefabs/effects/ColorExplosion.json", "prefabs/effects/WrongColorExplosion.json",
-                             "prefabs/effects/TintShot.json", "prefabs/effects/SandStorm.json",
-                             "prefabs/effects/SmallExplosion.json", "prefabs/effects/LetterBurst.json"}) {
+    for (const char* path :
+         {"prefabs/AnswerBalloon.json", "prefabs/RainBalloon.json", "prefabs/Rocket.json",
+          "prefabs/ScorePopUp.json", "prefabs/SpecialEffectsHelper.json",
+          "prefabs/effects/ColorExplosion.json", "prefabs/effects/WrongColorExplosion.json",
+          "prefabs/effects/TintShot.json", "prefabs/effects/SandStorm.json",
+          "prefabs/effects/SmallExplosion.json", "prefabs/effects/LetterBurst.json"}) {
         trace.Clear();
         engine::GameObject* made = Make(path, {0, -20, 0});
         ASSERT_TRUE(made) << path;
@@ -115,7 +116,8 @@ TEST_F(TemplatesTest, AnswerBalloonCarriesWhatTheLevelUsesAndCatchesAPress) {
     ASSERT_TRUE(mover);
     EXPECT_EQ(mover->waypointsHolder.get(), &world.Find("Sky/Waypoints")->transform());
     // The level writes the number on the first world text and tints the first sprite: the body.
-    EXPECT_EQ(balloon->GetComponentInChildren<engine::SpriteRenderer>(), balloon->GetComponent<engine::SpriteRenderer>());
+    EXPECT_EQ(balloon->GetComponentInChildren<engine::SpriteRenderer>(),
+              balloon->GetComponent<engine::SpriteRenderer>());
     ASSERT_TRUE(balloon->GetComponentInChildren<engine::TextMesh>());
     EXPECT_EQ(balloon->GetComponentInChildren<engine::TextMesh>()->gameObject()->name(), "Label");
 
@@ -153,8 +155,14 @@ TEST_F(TemplatesTest, TheEffectsManagersTemplateMakesEveryEffect) {
         const char* copy;
         std::function<void()> call;
     } cases[] = {
-        {"ColorExplosion", [&] { effects->TargetHitWithPenColorExplosionLetterRightCollor({}, {1, 0, 0, 1}); }},
-        {"WrongColorExplosion", [&] { effects->TargetHitWithwrongColorExplosion({}, {1, 0, 0, 1}); }},
+        {"ColorExplosion",
+         [&] {
+             effects->TargetHitWithPenColorExplosionLetterRightCollor({}, {1, 0, 0, 1});
+         }},
+        {"WrongColorExplosion",
+         [&] {
+             effects->TargetHitWithwrongColorExplosion({}, {1, 0, 0, 1});
+         }},
         {"TintShot", [&] { effects->TintShootWithPenColor({}, E::green); }},
         {"SandStorm", [&] { effects->SandStormEffect({}); }},
         {"SmallExplosion", [&] { effects->CoinIncrease({}, E::red); }},

@@ -2,15 +2,15 @@
 // directory: a template per effect (each with its own particle lifetime) and a clip per sound.
 #pragma once
 
-#include "engine/core/game_object.h"
-#include "engine/core/world.h"
-#include "support/temp_folder.h"
-#include "support/trace_capture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "support/temp_folder.h"
+#include "support/trace_capture.h"
 
 namespace effects_testing {
 

@@ -1,7 +1,8 @@
 // Rocket movers: the fireworks rocket's braking, cruise and rain message, the rocket that stops
 // turning near its point, and the tilt-steered rocket switched by presses.
-#include "effects_test_world.h"
+#include <cmath>
 
+#include "effects_test_world.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/mathf.h"
 #include "engine/core/random.h"
@@ -12,8 +13,6 @@
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/pen_rocket_train_script.h"
 #include "game/effects/rocket_script.h"
-
-#include <cmath>
 
 using effects_testing::EffectsTest;
 using game::PenRocketRainMovementScript;
@@ -47,7 +46,8 @@ protected:
 
 TEST_F(RocketsTest, FireworksRocketsRemovedTogetherEachStartTwoSecondsOfRain) {
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* r = Firework("Rocket" + std::to_string(i), {-2.0f + 2 * i, -8, 0}, {0, 6, 0})->gameObject();
+        engine::GameObject* r =
+            Firework("Rocket" + std::to_string(i), {-2.0f + 2 * i, -8, 0}, {0, 6, 0})->gameObject();
         engine::Destroy(r, 4.25f);
     }
     Frames(254);
@@ -218,7 +218,8 @@ protected:
         body = rocket->AddComponent<engine::Rigidbody2D>();
         body->SetGravityScale(0);
         script = rocket->AddComponent<PenRocketTrainScript>();
-        engine::GameObject* trail = world.CreateObject(PenRocketTrainScript::kTrailName, &rocket->transform());
+        engine::GameObject* trail =
+            world.CreateObject(PenRocketTrainScript::kTrailName, &rocket->transform());
         smoke = trail->AddComponent<engine::ParticleSystem>();
         smoke->playOnAwake = false;
         streak = trail->AddComponent<engine::SpriteRenderer>();

@@ -1,16 +1,16 @@
 // The effects manager: which template each effect copies, in which colour, for how long, with
 // which sound; the two-layer burst; one manager for the whole run.
-#include "effects_test_world.h"
-
-#include "engine/audio/audio_source.h"
-#include "engine/core/mathf.h"
-#include "engine/particles/particle_system.h"
 #include "game/effects/special_effects_helper.h"
-#include "game/util/global_methodes.h"
 
 #include <cmath>
 #include <functional>
 #include <set>
+
+#include "effects_test_world.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/mathf.h"
+#include "engine/particles/particle_system.h"
+#include "game/util/global_methodes.h"
 
 using effects_testing::EffectsTest;
 using game::SpecialEffectsHelper;
@@ -71,17 +71,22 @@ TEST_F(SpecialEffectsTest, EachEffectCopiesItsTemplateInItsColourForItsTimeWithI
         float seconds;      // how long the copy lives
         const char* sound;  // "" for none
     } cases[] = {
-        {"balloon press", [](auto& m) { m.TargetHitWithPenColorExplosionLetterRightCollorNoDelay(kAt, kRed); },
-         "PenBurst", kRed, 3.3f, "audio/boom.wav"},
-        {"balloon removal", [](auto& m) { m.TargetHitWithPenColorExplosionLetterRightCollor(kAt, kRed); }, "PenBurst",
+        {"balloon press",
+         [](auto& m) { m.TargetHitWithPenColorExplosionLetterRightCollorNoDelay(kAt, kRed); }, "PenBurst",
          kRed, 3.3f, "audio/boom.wav"},
-        {"wrong colour", [](auto& m) { m.TargetHitWithwrongColorExplosion(kAt, kRed); }, "WrongBurst", kRed, 1.65f,
-         "audio/wrong.wav"},
-        {"tint shot", [](auto& m) { m.TintShootWithPenColor(kAt, enumColorNames::yellow); }, "TintShot",
-         {1, 235.0f / 255, 4.0f / 255, 1}, 6.6f, "audio/tint.wav"},
+        {"balloon removal", [](auto& m) { m.TargetHitWithPenColorExplosionLetterRightCollor(kAt, kRed); },
+         "PenBurst", kRed, 3.3f, "audio/boom.wav"},
+        {"wrong colour", [](auto& m) { m.TargetHitWithwrongColorExplosion(kAt, kRed); }, "WrongBurst", kRed,
+         1.65f, "audio/wrong.wav"},
+        {"tint shot",
+         [](auto& m) { m.TintShootWithPenColor(kAt, enumColorNames::yellow); },
+         "TintShot",
+         {1, 235.0f / 255, 4.0f / 255, 1},
+         6.6f,
+         "audio/tint.wav"},
         {"sand storm", [](auto& m) { m.SandStormEffect(kAt); }, "Sand", kTemplateGrey, 0.825f, ""},
-        {"small explosion, colour not used", [](auto& m) { m.CoinIncrease(kAt, enumColorNames::magenta); }, "Small",
-         kTemplateGrey, 2.475f, ""},
+        {"small explosion, colour not used", [](auto& m) { m.CoinIncrease(kAt, enumColorNames::magenta); },
+         "Small", kTemplateGrey, 2.475f, ""},
     };
     for (const auto& c : cases) {
         trace.Clear();
@@ -158,11 +163,13 @@ TEST_F(SpecialEffectsTest, ALaterManagerRemovesItselfAndTheFirstStaysInUse) {
 }
 
 TEST_F(SpecialEffectsTest, SandStormByNameTakesItsPositionFromTheMessage) {
-    engine::CallOperation(*effects->gameObject(), "SandStormEffect",
-                          engine::Notification(nullptr, "SandStormEffect", engine::Value(engine::Vec3{0, -7, 0})));
+    engine::CallOperation(
+        *effects->gameObject(), "SandStormEffect",
+        engine::Notification(nullptr, "SandStormEffect", engine::Value(engine::Vec3{0, -7, 0})));
     ASSERT_EQ(Named("Sand").size(), 1u);
     EXPECT_EQ(Named("Sand")[0]->transform().position(), (engine::Vec3{0, -7, 0}));
-    engine::CallOperation(*effects->gameObject(), "SandStormEffect", engine::Notification(nullptr, "SandStormEffect"));
+    engine::CallOperation(*effects->gameObject(), "SandStormEffect",
+                          engine::Notification(nullptr, "SandStormEffect"));
     EXPECT_EQ(Named("Sand").size(), 1u);
     EXPECT_TRUE(trace.Logged("warning", "needs a position"));
 }

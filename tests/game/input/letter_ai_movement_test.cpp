@@ -1,5 +1,9 @@
 // The waypoint mover: its speeds and their phases, the difficulty as a multiplier, crawling
 // over waypoints, retargeting on the target's tag, and what it does with no waypoint at all.
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -8,10 +12,6 @@
 #include "game/core/game_state.h"
 #include "game/input/letter_ai_movement_script.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 using game::LetterAIMovementScript;
 
@@ -30,8 +30,8 @@ protected:
     }
     ~LetterMoverTest() override { engine::Services::ResetToDefaults(); }
 
-    engine::GameObject* Waypoint(engine::Vec3 at, const std::string& tag, const char* name = "Waypoint_AI_letter",
-                                 float radius = 0.3f) {
+    engine::GameObject* Waypoint(engine::Vec3 at, const std::string& tag,
+                                 const char* name = "Waypoint_AI_letter", float radius = 0.3f) {
         engine::GameObject* w = world.CreateObject(name, &holder->transform());
         w->transform().SetPosition(at);
         w->SetLayer(kWaypointLayer);
@@ -80,9 +80,7 @@ TEST_F(LetterMoverTest, FirstFrameSetsTheGamesPaceAndTheDifficultyAndDrawsATarge
 }
 
 TEST_F(LetterMoverTest, SpeedRisesGentlyForAMomentThenFullyAndCruisesTimesTheDifficulty) {
-    const struct {
-        int difficulty;
-    } cases[] = {{1}, {2}, {3}};
+    const struct { int difficulty; } cases[] = {{1}, {2}, {3}};
     for (const auto& c : cases) {
         state->levelDificculty = c.difficulty;
         Waypoint({200, 0, 0}, "Far");

@@ -1,6 +1,12 @@
 // Procedural backgrounds: the grid's places and its rows of the first template, the scatter's
 // count, spread and faint alphas, the fault of a template without a renderer, and the repeated
 // strip of a stretched sprite.
+#include "game/visuals/background.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
@@ -11,14 +17,9 @@
 #include "engine/render/texture.h"
 #include "engine/services/services.h"
 #include "game/register_balloons.h"
-#include "game/visuals/background.h"
 #include "game/visuals/repeat_sprite_boundary.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
-
-#include <gtest/gtest.h>
-
-#include <set>
 
 using game::Background;
 using game::RepeatSpriteBoundary;
@@ -34,8 +35,9 @@ protected:
         engine::RegisterRenderTypes();
         game::RegisterBalloonTypes();
         // A 2 x 1 unit tile (100 pixels a unit), a second shape, and a template with nothing drawn.
-        assets.Write("images/tile.svg",
-                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#fff"/></svg>)");
+        assets.Write(
+            "images/tile.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="200" height="100" fill="#fff"/></svg>)");
         assets.Write("prefabs/Tile.json", R"({"name": "Tile", "components": [{"type": "SpriteRenderer",
             "fields": {"sprite": "images/tile.svg", "color": [0.2, 0.4, 0.6, 1]}}]})");
         assets.Write("prefabs/Cloud.json", R"({"name": "Cloud", "components": [{"type": "SpriteRenderer",
@@ -104,8 +106,10 @@ TEST_F(BackgroundTest, GridCoversFortyByFortyTilesOfTheFirstTemplatesSize) {
         EXPECT_FLOAT_EQ(p.y, 0.5f + 1.0f * r) << n;
         rotations.insert(tiles[static_cast<size_t>(n)]->transform().rotation());
         const std::string& name = tiles[static_cast<size_t>(n)]->name();
-        if (n % 2) EXPECT_EQ(name, "Tile") << "every odd tile is the first template: " << n;
-        else mixedRowsWithCloud += name == "Cloud";
+        if (n % 2)
+            EXPECT_EQ(name, "Tile") << "every odd tile is the first template: " << n;
+        else
+            mixedRowsWithCloud += name == "Cloud";
     }
     EXPECT_EQ(rotations, (std::set<float>{0, 90, 180, 270}));
     EXPECT_GT(mixedRowsWithCloud, 300) << "the even tiles mix the templates";
@@ -201,7 +205,8 @@ TEST_F(RepeatStripTest, AStretchedSpriteBecomesAColumnOfCopiesOneAUnit) {
         }
         // From the strip's position downwards at steps of the sprite's own height.
         float expectedY = 3;
-        for (auto it = ys.rbegin(); it != ys.rend(); ++it, expectedY -= 0.5f) EXPECT_NEAR(*it, expectedY, 1e-5);
+        for (auto it = ys.rbegin(); it != ys.rend(); ++it, expectedY -= 0.5f)
+            EXPECT_NEAR(*it, expectedY, 1e-5);
         engine::Destroy(trunk);
         world.Frame(1.0f / 60);
     }
