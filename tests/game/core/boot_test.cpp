@@ -1,9 +1,14 @@
 #include "core_fixture.h"
 
+#include "engine/animation/animation_module.h"
+#include "engine/audio/audio_module.h"
 #include "engine/automation/automation_hooks.h"
 #include "engine/core/game_object.h"
 #include "engine/data/assets.h"
 #include "engine/core/time.h"
+#include "engine/particles/register_particle_types.h"
+#include "engine/physics/register_physics_types.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/core/add_controller.h"
 #include "game/core/ambra_singleton.h"
 #include "game/core/game_state.h"
@@ -227,6 +232,12 @@ TEST_F(CoreTest, GetOrAddComponentAddsOnlyWhenMissing) {
 }
 
 TEST_F(CoreTest, TheGamesOwnBootSceneReachesTheMainMenuWithItsManagers) {
+    // The real scenes use every kind of engine component, as the game binary registers them.
+    engine::RegisterUiTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterParticleTypes();
+    engine::RegisterAnimationTypes();
+    engine::RegisterAudioTypes();
     engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
     engine::Assets::ClearCache();
     LoadNow("Boot");
