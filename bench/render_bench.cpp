@@ -1,11 +1,15 @@
 // Cost of drawing a busy scene with SDL's software renderer at 720 x 1280: a background of 1,600
-// still tiles, 100 moving and turning sprites and 20 outlined number labels riding on them.
+// still tiles, 100 moving and turning sprites, 20 outlined number labels riding on them, 300
+// live particles and 50 falling balloons with physics bodies.
 // The game update (moving things) and the drawing are measured apart, and the whole frame with
 // and without the kept picture of still renderers.
 //
 // The scene is built from parts; a new kind of load is one more function in ScenePart().
 #include "engine/core/component.h"
 #include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
@@ -110,9 +114,43 @@ void AddLabels(Scene& s) {
     }
 }
 
+// Three bursts of 100 particles each, living long enough to stay 300 while measured.
+void AddParticles(Scene& s) {
+    for (int i = 0; i < 3; ++i) {
+        GameObject* o = s.world.CreateObject("Sparks");
+        o->transform().SetPosition({-2.0f + 2.0f * i, 2, 0});
+        auto* ps = o->AddComponent<ParticleSystem>();
+        ps->startLifetime = 1000;
+        ps->startSpeed = 0.3f;
+        ps->startColor = Color{1, 0.6f, 0.2f, 1};
+        ps->emission.rateOverTime = 0;
+        ps->maxParticles = 100;
+        ps->Emit(100);
+    }
+}
+
+// Balloons that fall under gravity, as the rain's do; the floor catches them so they stay in view.
+void AddBodies(Scene& s) {
+    const std::shared_ptr<Sprite> disc = Disc(48, {1, 1, 1, 1});
+    GameObject* floor = s.world.CreateObject("Floor");
+    floor->transform().SetPosition({0, -7, 0});
+    floor->transform().SetLocalScale({20, 1, 1});
+    floor->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = s.world.CreateObject("Falling");
+        o->transform().SetPosition({-4 + 0.16f * i, 6.0f + 0.05f * (i % 7), 0});
+        o->AddComponent<Rigidbody2D>();
+        o->AddComponent<CircleCollider2D>()->radius = 0.25f;
+        auto* sr = o->AddComponent<SpriteRenderer>();
+        sr->SetSprite(disc);
+        sr->color = {1, 0.3f, 0.3f, 1};
+    }
+}
+
 // Each part adds one kind of load to the scene.
 const std::vector<std::function<void(Scene&)>>& SceneParts() {
-    static const std::vector<std::function<void(Scene&)>> parts = {AddBackground, AddMovers, AddLabels};
+    static const std::vector<std::function<void(Scene&)>> parts = {AddBackground, AddMovers, AddLabels,
+                                                                          AddParticles, AddBodies};
     return parts;
 }
 
