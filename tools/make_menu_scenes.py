@@ -192,8 +192,9 @@ def level_menu(is_add):
              label("Score", (50, -330), (200, 110), 76, "0", color=INK)],
             events=["SetGUIFadeTo0", "ScreenToTask%s%d" % (op, rng)]))
         buttons[-1]["components"][1]["fields"]["preserveAspect"] = True
-    back = button("ButtonBack", (140, 140), (190, 190), "images/ui/button_back.svg", WHITE, [],
-                  events=["Back"], anchor=(0, 0))
+    # Top left: at the bottom it covered the best score under the 50 balloon.
+    back = button("ButtonBack", (140, -140), (190, 190), "images/ui/button_back.svg", WHITE, [],
+                  events=["Back"], anchor=(0, 1))
     back["components"][1]["fields"]["preserveAspect"] = True
     cv = canvas("CanvasLevelMenu", [
         sky(), hill(),
