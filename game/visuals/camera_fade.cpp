@@ -43,6 +43,11 @@ engine::Routine CameraFlash::RemoveAfterFlash(float seconds) {
     world.Destroy(gameObject());
 }
 
+void CameraFlash::OnDisable() {
+    if (camFade) engine::World::Current().Destroy(camFade.get());
+    camFade = nullptr;
+}
+
 void CameraFlash::Fields(engine::FieldVisitor& f) {
     f("whiteTexture", whiteTexture);
     f("layer", layer);

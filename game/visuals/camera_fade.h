@@ -30,6 +30,8 @@ public:
     engine::Ref<engine::GameObject> camFade;
 
     void OnEnable() override;
+    // Switched off mid-flash, the removal below never runs, so the overlay goes now.
+    void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:

@@ -94,6 +94,21 @@ TEST_F(ScreenEffectsTest, AFlashPutsItsOverlayOnItsOwnLayer) {
     EXPECT_EQ(other->camFade->layer(), 4);
 }
 
+TEST_F(ScreenEffectsTest, AFlashSwitchedOffHalfWayTakesItsOverlayWithIt) {
+    auto* flash = MakeFlash<game::CameraFade>(0.5f);
+    engine::Ref<engine::GameObject> first = flash->camFade;
+    RunFrames(world, 20);
+    flash->gameObject()->SetActive(false);
+    RunFrames(world, 90);
+    EXPECT_FALSE(first) << "no overlay is left behind once its flash can no longer remove it";
+    flash->gameObject()->SetActive(true);
+    engine::Ref<engine::GameObject> second = flash->camFade;
+    ASSERT_TRUE(second);
+    RunFrames(world, 62);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(world.Find("Flash"), nullptr) << "the second flash runs its whole course";
+}
+
 // ---- the end-of-level zoom ------------------------------------------------------------------
 
 TEST_F(ScreenEffectsTest, TheZoomWaitsForItsMessageThenShrinksTheViewAtItsSpeed) {
