@@ -43,8 +43,10 @@ void LevelMenuPlayer::Step(AutoPlayer& player) {
     if (tapped_) return;
     if (tapAt_ < 0) tapAt_ = player.sceneTime() + player.Range(kLookMin, kLookMax);
     if (player.sceneTime() < tapAt_ || !player.readyToTap()) return;
-    const char* range = kRanges[player.Range(0, 4)];
-    engine::GameObject* button = player.world().Find(std::string("LevelMenu/CanvasLevelMenu/") + range);
+    // A level ends in its level menu; going back now and then lets the main menu vary the
+    // operation and the difficulty too, instead of one level menu for the whole run.
+    const std::string name = player.Chance(kBackChance) ? "ButtonBack" : kRanges[player.Range(0, 4)];
+    engine::GameObject* button = player.world().Find("LevelMenu/CanvasLevelMenu/" + name);
     if (button && player.TapObject(*button)) tapped_ = true;
 }
 

@@ -1,6 +1,7 @@
 // The built-in player's part in the menus. In the main menu it now and then pages to the
 // difficulty and picks one, then opens the addition or the subtraction level menu; in a level
-// menu it picks one of the ranges. Every choice is drawn from the auto player's own generator.
+// menu it picks one of the ranges or, now and then, goes back to the main menu. Every choice is
+// drawn from the auto player's own generator.
 #pragma once
 
 #include "game/autoplay/auto_player.h"
@@ -26,6 +27,7 @@ private:
 class LevelMenuPlayer final : public ScenePlayer {
 public:
     static constexpr float kLookMin = 0.8f, kLookMax = 1.6f;
+    static constexpr float kBackChance = 0.4f;  // back to the main menu instead of a range
     void Step(AutoPlayer& player) override;
 
 private:
