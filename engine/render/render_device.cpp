@@ -16,6 +16,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     return std::make_unique<SoftwareRenderDevice>(width, height);
 }
 
+std::unique_ptr<RenderDevice> RenderDevice::CreateSdlInMemory(int width, int height, std::string* error) {
+    return SdlRenderDevice::CreateInMemory(width, height, error);
+}
+
 // SDL's software renderer is much slower than drawing on the processor ourselves, so a window
 // without a graphics card gets the software device.
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {

@@ -31,6 +31,9 @@ public:
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height, std::string* error);
     // Draws into a window: with its graphics card when it has one, else on the processor.
     static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync, std::string* error);
+    // SDL's renderer drawing into memory with SDL's own software renderer: the window device's
+    // code path without a window, to compare the two devices' pictures.
+    static std::unique_ptr<RenderDevice> CreateSdlInMemory(int width, int height, std::string* error);
     virtual ~RenderDevice() = default;
 
     // The size of the screen picture in pixels (a window's drawable size, high-DPI included).

@@ -69,6 +69,22 @@ SdlRenderDevice::~SdlRenderDevice() {
     LiveDevices().erase(id_);
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
+    if (memory_) SDL_FreeSurface(memory_);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateInMemory(int width, int height, std::string* error) {
+    SDL_Surface* memory =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = memory ? SDL_CreateSoftwareRenderer(memory) : nullptr;
+    if (!renderer) {
+        if (error) *error = std::string("cannot make SDL's software renderer: ") + SDL_GetError();
+        if (memory) SDL_FreeSurface(memory);
+        return nullptr;
+    }
+    auto device = Create(nullptr, renderer, error);
+    if (device) device->memory_ = memory;
+    else SDL_FreeSurface(memory);
+    return device;
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, SDL_Renderer* renderer,

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -15,6 +16,8 @@ class SdlRenderDevice final : public RenderDevice {
 public:
     // Takes the renderer; nullptr with the reason when the frame picture cannot be made.
     static std::unique_ptr<SdlRenderDevice> Create(SDL_Window* window, SDL_Renderer* renderer, std::string* error);
+    // Draws into a picture in memory with SDL's software renderer.
+    static std::unique_ptr<SdlRenderDevice> CreateInMemory(int width, int height, std::string* error);
     ~SdlRenderDevice() override;
 
     int width() const override { return width_; }
@@ -43,6 +46,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    SDL_Surface* memory_ = nullptr;  // the picture SDL's software renderer draws into
     SDL_Texture* frame_ = nullptr;
     int width_ = 1, height_ = 1;
     uint64_t id_;
