@@ -43,6 +43,12 @@ def label(name, pos, size, font, value="", key=None, color=INK, anchor=(0.5, 0.5
     return {"name": name, "components": [rect(pos, size, anchor)] + text(value, font, color, key=key, outline=outline)}
 
 
+def wrapped(labelled):
+    """Lets a label break into lines: a question too long for its card."""
+    labelled["components"][1]["fields"]["horizontalOverflow"] = 0
+    return labelled
+
+
 def icon(name, sprite, size):
     return {"name": name, "components": [rect((0, 0), (size, size)), image(sprite, WHITE, False, True)]}
 
@@ -154,7 +160,7 @@ def main_menu():
     rate_panel = {"name": "RatePanel", "active": False, "components": [
         rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.55])], "children": [
         {"name": "Card", "components": [rect((0, 0), (900, 760)), image("images/ui/panel.svg", WHITE)], "children": [
-            label("Question", (0, 220), (840, 200), 68, "", key="rate.question"),
+            wrapped(label("Question", (0, 215), (760, 220), 64, "", key="rate.question")),
             button("RateNow", (0, 10), (700, 170), "images/ui/panel.svg", GREEN,
                    [label("Label", (0, 0), (680, 160), 64, "", key="rate.now", color=WHITE, outline=INK)],
                    bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
