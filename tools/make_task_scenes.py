@@ -80,8 +80,8 @@ def rect(anchor, pivot, pos, size):
 
 TRUNK_X = 2.75
 # Where answer balloons appear and drift: the left and centre sky, clear of the tree.
-WAYPOINTS = [(-3.2, 3.3), (-0.9, 3.7), (0.8, 1.6), (-2.6, 0.9), (-0.4, -0.2), (-3.3, -2.0), (-1.0, -2.9),
-             (0.7, -1.6)]
+WAYPOINTS = [(-3.2, 3.3), (-0.9, 3.7), (0.3, 1.6), (-2.6, 0.9), (-0.7, -0.2), (-3.3, -2.0), (-1.2, -2.9),
+             (0.3, -1.6)]
 
 
 def sky():
@@ -89,15 +89,17 @@ def sky():
     return obj("Sky", children=[
         obj("Gradient", pos=(0, 0, 0), scale=[60, 1.0, 1],
             components=[sprite("images/sky.svg", 0, layer="Background")]),
-        # The scatter spreads its clouds over 80 x 80 units; a density of 1.5 puts about a dozen
+        # The scatter spreads its clouds over 80 x 80 units; a density of 0.8 puts about seven
         # in a portrait view.
         obj("Clouds", components=[comp("Background", tilePrefab=[prefab("prefabs/Cloud1.json"),
                                                                     prefab("prefabs/Cloud2.json"),
                                                                     prefab("prefabs/Cloud3.json")],
-                                       random=True, density=1.5)]),
-        obj("Sun", pos=(-3.1, 4.85, 0), scale=[0.8, 0.8, 1], components=[sprite("images/sun.svg", 5, layer="Background")]),
-        # Where the sun sets: behind the hill, between the log and the tree.
-        obj("Horizon", pos=(0.4, -6.1, 0)),
+                                       random=True, density=0.8)]),
+        # The sun sinks along the left of the sky and sets behind the near hill. It is drawn above
+        # the still scenery (the tree, the houses, the log), so that its moving does not make
+        # them be drawn again every frame; only the near hill stands over it.
+        obj("Sun", pos=(-3.1, 4.85, 0), scale=[0.8, 0.8, 1], components=[sprite("images/sun.svg", 15)]),
+        obj("Horizon", pos=(-3.3, -5.6, 0)),
         # Every waypoint has the name the balloons' movers look for, so each stands under a place
         # of its own that the task manager's list can name. Each has its own tag: a mover
         # takes a new target when it reaches a waypoint with its target's tag.
@@ -128,7 +130,7 @@ def house(index, x):
 
 def tree():
     """The tree the birds climb: six branches in zig-zag, lowest first, and three houses on top."""
-    heights = [-4.0, -2.75, -1.5, -0.25, 1.0, 2.2]
+    heights = [-3.5, -2.3, -1.1, 0.1, 1.3, 2.45]
     return obj("Tree", children=[
         obj("Trunk", pos=(TRUNK_X, -0.6, 0), components=[sprite("images/tree_trunk.svg", 2)]),
         *[branch(i + 1, y, left=(i % 2 == 0)) for i, y in enumerate(heights)],
@@ -142,13 +144,16 @@ def ground():
     perch_y = -5.29
     return obj("Ground", children=[
         obj("Hill", pos=(0, -5.45, 0), scale=[1, 1.3, 1], components=[sprite("images/hill.svg", 0)]),
-        obj("Log", pos=(-2.4, -5.55, 0), components=[sprite("images/perch_log.svg", 10)]),
+        obj("NearHill", pos=(-3.8, -6.15, 0), components=[sprite("images/hill_near.svg", 16)]),
+        obj("Log", pos=(0, -5.55, 0), components=[sprite("images/perch_log.svg", 10)]),
         obj("Perches", children=[obj("Perch%d" % (i + 1), pos=(x, perch_y, 0))
-                                 for i, x in enumerate([-3.55, -2.45, -1.35])]),
+                                 for i, x in enumerate([-1.1, 0, 1.1])]),
     ])
 
 
 # ---- the interface ----------------------------------------------------------------------------
+
+START_Y = 60  # canvas units above the middle of the screen
 
 def text(value, size, color=INK, outline=None, outline_width=0, bold=True, align=4):
     fields = {"text": value, "fontSize": size, "fontStyle": 1 if bold else 0, "alignment": align,
@@ -175,9 +180,11 @@ def counter(name, anchor, pivot, x, icon):
 
 
 def start_button():
-    """The big green Start: posts "NewTask", then shrinks away so the sky is free for the balloons."""
+    """The big green Start: posts "NewTask", then drops away so the sky is free for the balloons.
+
+    Its animation (animations/start_button_hide.json) starts from the button's height, 60."""
     return obj("StartButton", components=[
-        rect([0.5, 0.5], [0.5, 0.5], [-110, 60], [560, 216]),
+        rect([0.5, 0.5], [0.5, 0.5], [-110, START_Y], [560, 216]),
         comp("Image", sprite="images/ui/button_start.svg"),
         comp("Button", pressedScale=0.94, onClick=[{"target": ref("Canvas/StartButton"), "operation": "SetTrigger",
                                                      "argument": "text \"hide\""}]),
