@@ -41,7 +41,8 @@ void ToggleGroup::Unregister(Toggle& toggle) {
     toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
                                   [&](const Ref<Toggle>& t) { return !t || t.get() == &toggle; }),
                    toggles_.end());
-    if (started_) EnsureValidState();
+    // No re-check here: when a screen closes its toggles leave one after another, and turning the
+    // next one on each time would fire their listeners and overwrite the choice they stand for.
 }
 
 void ToggleGroup::NotifyToggleOn(Toggle& on) {

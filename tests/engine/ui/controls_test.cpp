@@ -222,6 +222,27 @@ TEST_F(ControlsTest, TurningOnAToggleOfAGroupTurnsTheOtherOffFirst) {
     EXPECT_TRUE(Heard().empty());
 }
 
+// Leaving a screen disables its toggles one by one; the group must not turn the next one on each
+// time (that fired the difficulty listeners and saved the last one's value).
+TEST_F(ControlsTest, TogglesLeavingAGroupDoNotTurnTheOthersOn) {
+    auto* group = world.CreateObject("Difficulty")->AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    for (int i = 0; i < 3; ++i) {
+        auto* t = Control<Toggle>("Star" + std::to_string(i + 1));
+        t->SetIsOnWithoutNotify(i == 0);
+        t->SetGroup(group);
+        t->onValueChanged.AddListener([i](bool on) { Heard().push_back(std::to_string(i + 1) + (on ? " on" : " off")); });
+        toggles.push_back(t);
+    }
+    world.Frame(1.0 / 60);
+    Heard().clear();
+    for (Toggle* t : toggles) t->gameObject()->SetActive(false);
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_TRUE(toggles[0]->isOn());
+    EXPECT_FALSE(toggles[1]->isOn());
+    EXPECT_FALSE(toggles[2]->isOn());
+}
+
 TEST_F(ControlsTest, ToggleOutsideAGroupFlipsAndShowsItsCheckMark) {
     auto* toggle = Control<Toggle>("Music");
     auto* mark = BoxAt("Check", toggle->gameObject(), {0, 0}, {50, 50});
