@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
@@ -89,6 +90,20 @@ std::vector<SeenBalloon> RainBalloons(engine::World& world) {
         if (Shows(view, aim)) seen.push_back({&object, 0, aim});
     }
     return seen;
+}
+
+std::optional<engine::Vec3> ClearAim(const engine::GameObject& target, engine::Vec3 aim, float reach) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const float d = reach * 0.7071f;
+    const engine::Vec2 offsets[] = {{0, 0},     {0, reach}, {0, -reach}, {reach, 0}, {-reach, 0},
+                                    {d, d},     {-d, d},    {d, -d},     {-d, -d}};
+    for (const engine::Vec2 o : offsets) {
+        const engine::Vec3 point{aim.x + o.x, aim.y + o.y, aim.z};
+        const engine::Vec3 screen = camera->WorldToScreenPoint(point);
+        if (engine::InstallInput().Pick({screen.x, screen.y}).object == &target) return point;
+    }
+    return std::nullopt;
 }
 
 engine::GameObject* ButtonLabelled(engine::World& world, const std::string& label) {

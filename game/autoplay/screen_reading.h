@@ -43,6 +43,9 @@ std::string TaskText(engine::World& world);
 std::vector<SeenBalloon> AnswerBalloons(engine::World& world);
 // Rain balloons in view.
 std::vector<SeenBalloon> RainBalloons(engine::World& world);
+// A point on `target` (near `aim`, within `reach` of it) where a press would reach `target`
+// rather than whatever is drawn over it; nothing when it is covered all round.
+std::optional<engine::Vec3> ClearAim(const engine::GameObject& target, engine::Vec3 aim, float reach);
 // The first control that accepts a press, is drawn, and whose label reads `label`.
 engine::GameObject* ButtonLabelled(engine::World& world, const std::string& label);
 

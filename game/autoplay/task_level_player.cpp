@@ -18,7 +18,10 @@ void TaskLevelPlayer::Step(AutoPlayer& player) {
 void TaskLevelPlayer::PressStart(AutoPlayer& player) {
     if (startAt_ < 0) startAt_ = player.Range(kStartDelayMin, kStartDelayMax);
     if (player.sceneTime() < startAt_) return;
+    // The level waits for Start while its task text says so; a child presses the button that
+    // says the same.
     const std::string label = engine::Services::Localization().Text("start");
+    if (ScreenReading::TaskText(player.world()) != label) return;
     engine::GameObject* start = ScreenReading::ButtonLabelled(player.world(), label);
     if (start && player.TapObject(*start)) startPressed_ = true;
 }
@@ -34,12 +37,18 @@ void TaskLevelPlayer::Answer(AutoPlayer& player) {
     if (text != shownTask_) {
         shownTask_ = text;
         answerAt_ = player.sceneTime() + player.Range(kThinkMin, kThinkMax);
+        chosen_ = nullptr;
     }
     if (player.sceneTime() < answerAt_ || !player.readyToTap()) return;
-    engine::GameObject* choice = Choose(player, task->result());
-    if (!choice) return;
+    if (!chosen_) chosen_ = Choose(player, task->result());
     for (const ScreenReading::SeenBalloon& b : ScreenReading::AnswerBalloons(player.world())) {
-        if (b.object == choice && player.TapWorld(b.aim)) answerAt_ = player.sceneTime() + kRetryAfter;
+        if (b.object != chosen_.get()) continue;
+        // While another balloon covers it, the child waits for a clear moment.
+        const auto aim = ScreenReading::ClearAim(*b.object, b.aim, kAimReach * b.object->transform().lossyScale().x);
+        if (aim && player.TapWorld(*aim)) {
+            answerAt_ = player.sceneTime() + kRetryAfter;
+            chosen_ = nullptr;
+        }
     }
 }
 
@@ -69,14 +78,18 @@ void TaskLevelPlayer::NoticeRain(AutoPlayer& player) {
     }
 }
 
-// The oldest balloon due is tapped where it is now.
+// The oldest balloon due that is not covered by another is tapped where it is now.
 void TaskLevelPlayer::PopRain(AutoPlayer& player) {
     if (!player.readyToTap()) return;
+    const std::vector<ScreenReading::SeenBalloon> seen = ScreenReading::RainBalloons(player.world());
     for (RainBalloon& r : rain_) {
         if (!r.pop || player.sceneTime() < r.tapAt) continue;
-        for (const ScreenReading::SeenBalloon& b : ScreenReading::RainBalloons(player.world())) {
+        for (const ScreenReading::SeenBalloon& b : seen) {
             if (b.object != r.object.get()) continue;
-            if (player.TapWorld(b.aim)) r.pop = false;  // one tap each: a miss is a miss
+            const auto aim = ScreenReading::ClearAim(*b.object, b.aim, kAimReach * b.object->transform().lossyScale().x);
+            if (!aim) break;
+            // Should it fall on untouched, it is tried again a moment later.
+            if (player.TapWorld(*aim)) r.tapAt = player.sceneTime() + kRainRetry;
             return;
         }
     }

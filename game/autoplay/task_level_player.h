@@ -22,16 +22,19 @@ public:
     static constexpr float kStartDelayMin = 1.0f, kStartDelayMax = 1.8f;
     static constexpr float kThinkMin = 0.9f, kThinkMax = 2.2f;
     static constexpr float kRainReactMin = 0.25f, kRainReactMax = 0.6f;
+    static constexpr float kRainRetry = 0.15f;
     // A sum still shown this long after a tap means the tap did not count: look again.
     static constexpr float kRetryAfter = 2.5f;
+    // How far from a balloon's middle a finger may press when something covers the middle.
+    static constexpr float kAimReach = 0.45f;
 
     void Step(AutoPlayer& player) override;
 
 private:
     struct RainBalloon {
         engine::Ref<engine::GameObject> object;
-        double tapAt = 0;  // scene time; never for one the child lets fall
-        bool pop = false;
+        double tapAt = 0;  // scene time of the next tap
+        bool pop = false;  // false for one the child lets fall
     };
 
     void PressStart(AutoPlayer& player);
@@ -44,6 +47,7 @@ private:
     bool startPressed_ = false;
     std::string shownTask_;
     double answerAt_ = 0;
+    engine::Ref<engine::GameObject> chosen_;  // the balloon picked for the sum on the screen
     std::vector<RainBalloon> rain_;
 };
 

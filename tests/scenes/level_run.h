@@ -1,0 +1,94 @@
+// Runs the real game in this process, headless, from its boot scene with the real assets: into a
+// task level through the screen message a level button posts, played by the built-in player,
+// until the level has sent the game back to its level menu. Keeps every trace event, and what
+// the level looked like when it said "Back".
+#pragma once
+
+#include "game/autoplay/auto_player.h"
+#include "support/temp_folder.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Runtime;
+class World;
+}  // namespace engine
+
+namespace scene_testing {
+
+struct LevelRunSettings {
+    std::string screenMessage = "ScreenToTaskAdd20";  // what the level button posts
+    std::string levelScene = "LevelTaskAdd";
+    std::string menuScene = "MenuLevelAdd";  // where "Back" leads
+    int difficulty = 1;
+    bool music = true;
+    uint64_t seed = 7;
+    bool player = true;             // the built-in player plays (else nobody presses anything)
+    game::AutoPlaySettings choices;  // its seed is derived from `seed`
+    double maxGameSeconds = 1800;   // a level that is not over by then is stuck
+};
+
+// The level as it stood when it posted "Back".
+struct LevelEnd {
+    bool seen = false;
+    bool add = true;
+    int birdsInHouse = 0;
+    std::vector<std::string> birdStates;  // the animator state of each bird
+    int levelScore = 0;
+    int missedTasks = 0;
+    int maxZ = 0;
+    std::string scorePanelText, extraPanelText;
+};
+
+struct LevelRunResult {
+    std::vector<nlohmann::json> events;
+    LevelEnd end;
+    bool backInMenu = false;  // the level menu became active after the level
+    double levelSeconds = 0;  // game time in the level
+    double wallSeconds = 0;
+
+    std::vector<nlohmann::json> Of(const std::string& ev) const;
+    std::vector<nlohmann::json> Posts(const std::string& name) const;
+    // The int payloads of a message's posts, in order.
+    std::vector<int> PostedInts(const std::string& name) const;
+};
+
+// One run of the game, frame by frame, for tests that look at the level while it runs.
+class LevelSession {
+public:
+    explicit LevelSession(LevelRunSettings settings);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    bool started() const { return started_; }
+    engine::World& world();
+    // One frame; on the first menu it presses the level button (posts the screen message).
+    void Frame();
+    // Frames until the level scene is active and has had its first frame; false if it never is.
+    bool RunUntilLevel(double maxGameSeconds = 10);
+    // Frames until the level has sent the game back to its menu, or the time limit.
+    LevelRunResult RunToEnd();
+
+    const std::vector<nlohmann::json>& events() const { return events_; }
+
+private:
+    LevelRunSettings settings_;
+    testing_support::TempFolder data_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<nlohmann::json> events_;
+    LevelEnd end_;
+    bool started_ = false;
+    bool asked_ = false;
+    bool recording_ = true;
+    double levelStart_ = -1;
+};
+
+LevelRunResult RunLevel(const LevelRunSettings& settings);
+
+}  // namespace scene_testing
