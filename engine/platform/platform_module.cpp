@@ -40,6 +40,8 @@ void InstallWindowed(Runtime& runtime) {
     if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
     auto device = RenderDevice::CreateForWindow(platform->window->handle(), true, &error);
     if (!device) throw std::runtime_error(error);
+    Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +
+              device->rendererName());
     RenderDevice* shown = device.get();
     const bool paced = device->waitsForDisplay();
     RenderSystem& render = InstallRenderer(runtime.world(), std::move(device));
