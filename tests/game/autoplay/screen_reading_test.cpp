@@ -21,6 +21,8 @@ TEST(ScreenReading, OnlyAWholeSumReadsAsATask) {
     for (const Case& c : cases) {
         const auto task = ParseTask(c.text);
         EXPECT_EQ(task.has_value(), c.isTask) << '"' << c.text << '"';
-        if (task && c.isTask) EXPECT_EQ(task->result(), c.result) << c.text;
+        if (task && c.isTask) {
+            EXPECT_EQ(task->result(), c.result) << c.text;
+        }
     }
 }

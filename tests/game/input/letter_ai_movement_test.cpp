@@ -172,7 +172,9 @@ TEST_F(LetterMoverTest, StandingOnAWaypointWithTheTargetsTagDrawsANewTargetThatS
             mover->Active = true;
             Steps(mover, 1);
             engine::GameObject* drawn = holder->transform().GetChild(expected)->gameObject();
-            if (c.draws) EXPECT_EQ(mover->tarGO.get(), drawn) << c.what << " seed " << seed;
+            if (c.draws) {
+                EXPECT_EQ(mover->tarGO.get(), drawn) << c.what << " seed " << seed;
+            }
             chosen.insert(mover->tarGO.get());
         }
         if (c.draws) {
