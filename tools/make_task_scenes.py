@@ -80,8 +80,9 @@ def rect(anchor, pivot, pos, size):
 
 TRUNK_X = 2.75
 # Where answer balloons appear and drift: the left and centre sky, clear of the tree.
-WAYPOINTS = [(-3.2, 3.3), (-0.9, 3.7), (0.3, 1.6), (-2.6, 0.9), (-0.7, -0.2), (-3.3, -2.0), (-1.2, -2.9),
-             (0.3, -1.6)]
+# The lowest are high enough for a balloon's string to end above the birds' heads.
+WAYPOINTS = [(-3.2, 3.3), (-0.9, 3.7), (0.3, 1.6), (-2.6, 0.9), (-0.7, -0.2), (-3.3, -1.9), (-1.3, -2.2),
+             (0.3, -1.5)]
 
 
 def sky():
@@ -146,8 +147,9 @@ def ground():
         obj("Hill", pos=(0, -5.45, 0), scale=[1, 1.3, 1], components=[sprite("images/hill.svg", 0)]),
         obj("NearHill", pos=(-3.8, -6.15, 0), components=[sprite("images/hill_near.svg", 16)]),
         obj("Log", pos=(0, -5.55, 0), components=[sprite("images/perch_log.svg", 10)]),
+        # The first bird waits nearest the tree, so that no bird climbs over the others.
         obj("Perches", children=[obj("Perch%d" % (i + 1), pos=(x, perch_y, 0))
-                                 for i, x in enumerate([-1.1, 0, 1.1])]),
+                                 for i, x in enumerate([1.1, 0, -1.1])]),
     ])
 
 
@@ -184,7 +186,7 @@ def start_button():
 
     Its animation (animations/start_button_hide.json) starts from the button's height, 60."""
     return obj("StartButton", components=[
-        rect([0.5, 0.5], [0.5, 0.5], [-110, START_Y], [560, 216]),
+        rect([0.5, 0.5], [0.5, 0.5], [-100, START_Y], [620, 230]),
         comp("Image", sprite="images/ui/button_start.svg"),
         comp("Button", pressedScale=0.94, onClick=[{"target": ref("Canvas/StartButton"), "operation": "SetTrigger",
                                                      "argument": "text \"hide\""}]),
@@ -193,7 +195,7 @@ def start_button():
     ], children=[
         obj("Label", components=[
             comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 12], sizeDelta=[0, 0]),
-            text("Let's start!", 84, color=WHITE, outline=INK, outline_width=7),
+            text("Let's start!", 80, color=WHITE, outline=INK, outline_width=7),
             comp("LocalizedText", key="start")]),
     ])
 

@@ -39,6 +39,7 @@ public:
 struct AutoPlaySettings {
     float rightAnswerChance = 0.8f;  // a tapped answer balloon carries the result
     float rainPopChance = 0.9f;      // a rain balloon the player sees is popped
+    float rainTapGap = 0.22f;        // seconds between two taps at rain balloons (a child's pace)
     uint64_t seed = 1;
 };
 

@@ -80,7 +80,7 @@ void TaskLevelPlayer::NoticeRain(AutoPlayer& player) {
 
 // The oldest balloon due that is not covered by another is tapped where it is now.
 void TaskLevelPlayer::PopRain(AutoPlayer& player) {
-    if (!player.readyToTap()) return;
+    if (!player.readyToTap() || player.sceneTime() < nextRainTap_) return;
     const std::vector<ScreenReading::SeenBalloon> seen = ScreenReading::RainBalloons(player.world());
     for (RainBalloon& r : rain_) {
         if (!r.pop || player.sceneTime() < r.tapAt) continue;
@@ -89,7 +89,10 @@ void TaskLevelPlayer::PopRain(AutoPlayer& player) {
             const auto aim = ScreenReading::ClearAim(*b.object, b.aim, kAimReach * b.object->transform().lossyScale().x);
             if (!aim) break;
             // Should it fall on untouched, it is tried again a moment later.
-            if (player.TapWorld(*aim)) r.tapAt = player.sceneTime() + kRainRetry;
+            if (player.TapWorld(*aim)) {
+                r.tapAt = player.sceneTime() + kRainRetry;
+                nextRainTap_ = player.sceneTime() + player.settings().rainTapGap;
+            }
             return;
         }
     }

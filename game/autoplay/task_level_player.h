@@ -21,7 +21,7 @@ public:
     // How long a child looks before pressing, in seconds.
     static constexpr float kStartDelayMin = 1.0f, kStartDelayMax = 1.8f;
     static constexpr float kThinkMin = 0.9f, kThinkMax = 2.2f;
-    static constexpr float kRainReactMin = 0.25f, kRainReactMax = 0.6f;
+    static constexpr float kRainReactMin = 0.3f, kRainReactMax = 0.8f;
     static constexpr float kRainRetry = 0.15f;
     // A sum still shown this long after a tap means the tap did not count: look again.
     static constexpr float kRetryAfter = 2.5f;
@@ -49,6 +49,7 @@ private:
     double answerAt_ = 0;
     engine::Ref<engine::GameObject> chosen_;  // the balloon picked for the sum on the screen
     std::vector<RainBalloon> rain_;
+    double nextRainTap_ = 0;
 };
 
 // Registers the player for the addition and the subtraction level.

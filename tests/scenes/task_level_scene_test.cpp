@@ -62,6 +62,7 @@ TEST_P(PerfectPlayer, EarnsExactlyWhatTheLevelPromisesAndGoesBackOnce) {
     s.menuScene = c.menu;
     s.choices.rightAnswerChance = 1;
     s.choices.rainPopChance = 1;
+    s.choices.rainTapGap = 0.1f;  // quicker than a child, to catch every balloon of the long rain
     const LevelRunResult run = RunLevel(s);
 
     ASSERT_TRUE(run.end.seen) << "the level never said Back";

@@ -103,6 +103,8 @@ TEST_P(TaskSceneContent, WaypointsSpreadOverTheSkyOnTheirLayerWithTagsOfTheirOwn
         return false;
     });
     ASSERT_GE(waypoints.size(), 5u);
+    ASSERT_TRUE(level->start1);
+    const float birdsHeads = level->start1->position().y + 1.1f;
     std::set<std::string> tags;
     for (engine::GameObject* w : waypoints) {
         EXPECT_EQ(w->layer(), 11);
@@ -114,7 +116,7 @@ TEST_P(TaskSceneContent, WaypointsSpreadOverTheSkyOnTheirLayerWithTagsOfTheirOwn
         // A balloon (1.5 x 1.8) drifting about it stays on a 9 x 16 screen and below the text.
         EXPECT_LE(std::fabs(p.x) + 0.75f, kReach + 0.3f) << w->path();
         EXPECT_LE(p.y + 0.9f, kHalfHeight - 2.6f) << w->path();
-        EXPECT_GE(p.y - 1.8f, -kHalfHeight + 2.5f) << w->path() << " above the ground";
+        EXPECT_GE(p.y - 1.9f, birdsHeads) << w->path() << ": a balloon's string ends on a bird";
     }
     EXPECT_EQ(tags.size(), waypoints.size());
     EXPECT_EQ(tags.count("Untagged"), 0u);
