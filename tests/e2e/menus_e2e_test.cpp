@@ -106,7 +106,8 @@ TEST_F(MenusEndToEnd, ALevelsBestScoreAndTheLanguageOutliveARestart) {
         ASSERT_TRUE(game.AdvanceUntilScene("LevelTaskSub", 10));
 
         // The built-in player, always right, plays the level until it sends the game back.
-        ASSERT_TRUE(game.AdvanceUntilScene("MenuLevelSub", 900, 5));
+        // Small steps: back in the menu the built-in player soon taps on, and we must look first.
+        ASSERT_TRUE(game.AdvanceUntilScene("MenuLevelSub", 900, 0.25));
         best = game.GameState()["ScoreSub50"].get<int>();
         EXPECT_GT(best, 0);
         EXPECT_EQ(game.TextOf(kLevelCanvas + "Button50/Score"), std::to_string(best));
