@@ -5,7 +5,8 @@ Both share one layout; they differ only in the task manager's `Add` flag and the
 The layout is for a portrait view 9 units wide and 16 high (the camera's orthographic size is
 8): the tree stands on the right, the birds wait on a log at the bottom left, the answer
 balloons drift over the left and centre sky. A wider window shows more sky at the sides, a
-narrower one less, so nothing a child must reach sits farther out than 4.2 units from the centre.
+narrower one less, so nothing a child must reach reaches farther out than 4 units from the
+centre: a phone of 9:18 still shows all of it.
 
 Run it again after changing the layout: python3 tools/make_task_scenes.py
 """
@@ -81,7 +82,7 @@ def rect(anchor, pivot, pos, size):
 TRUNK_X = 2.75
 # Where answer balloons appear and drift: the left and centre sky, clear of the tree.
 # The lowest are high enough for a balloon's string to end above the birds' heads.
-WAYPOINTS = [(-3.2, 3.3), (-0.9, 3.7), (0.3, 1.6), (-2.6, 0.9), (-0.7, -0.2), (-3.3, -1.9), (-1.3, -2.2),
+WAYPOINTS = [(-3.0, 3.3), (-0.9, 3.7), (0.3, 1.6), (-2.6, 0.9), (-0.7, -0.2), (-3.0, -1.9), (-1.3, -2.2),
              (0.3, -1.5)]
 
 
@@ -118,7 +119,7 @@ def branch(index, y, left):
         seat_x, art = TRUNK_X - 1.15, obj("Art", pos=(-0.05, -0.04, 0), components=[sprite("images/tree_branch.svg", 1, flip=True)])
     else:
         # The right side is short: a 9-unit view ends 1.75 units right of the trunk.
-        seat_x, art = TRUNK_X + 0.9, obj("Art", pos=(0.06, -0.04, 0), scale=[0.8, 0.8, 1],
+        seat_x, art = TRUNK_X + 0.8, obj("Art", pos=(0.16, -0.04, 0), scale=[0.8, 0.8, 1],
                                          components=[sprite("images/tree_branch.svg", 1)])
     return obj("Branch%d" % index, pos=(seat_x, y, 0), tag="Branch", children=[art])
 
@@ -213,12 +214,14 @@ def canvas():
     return obj("Canvas", components=[
         comp("RectTransform"),
         comp("Canvas", sortingOrder=1),
-        comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5),
+        # The interface follows the screen's height, as the camera does: on any window it keeps
+        # its size next to the world, and a wider window only shows more sky at the sides.
+        comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=1),
     ], children=[
         counter("ScorePanel", [0, 1], [0, 1], 24, "images/ui/icon_star.svg"),
         counter("ExtraPanel", [1, 1], [1, 1], -24, "images/ui/icon_balloon.svg"),
         obj("TaskText", components=[rect([0.5, 1], [0.5, 0.5], [0, -232], [1000, 170]),
-                                    text("", 132, outline=WHITE, outline_width=9)]),
+                                    text("", 120, outline=WHITE, outline_width=9)]),
         start_button(),
         back_button(),
     ])

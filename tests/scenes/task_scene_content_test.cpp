@@ -58,8 +58,10 @@ protected:
 
 // The reference view the scenes are laid out for: 9 x 16 units around the origin.
 constexpr float kHalfWidth = 4.5f, kHalfHeight = 8.0f;
-// What a child must reach stays this close to the middle, so that a narrower phone still shows it.
-constexpr float kReach = 4.2f;
+// What a child must see and reach stays this close to the middle, so that a phone of 9:18
+// (8 units across) still shows it.
+constexpr float kReach = 4.0f;
+constexpr float kBirdHalfWidth = 0.55f, kBalloonHalfWidth = 0.75f;
 
 }  // namespace
 
@@ -80,7 +82,7 @@ TEST_P(TaskSceneContent, TreeHasFiveToSevenBranchesInClimbingOrder) {
         EXPECT_NE(branches[i]->position().x < trunkX, branches[i - 1]->position().x < trunkX) << "branch " << i;
     }
     for (const auto& b : branches) {
-        EXPECT_LE(std::fabs(b->position().x), kReach);
+        EXPECT_LE(std::fabs(b->position().x) + kBirdHalfWidth, kReach + 0.1f) << "a bird sitting on it";
         EXPECT_EQ(b->localScale(), engine::Vec3::One()) << "a bird sitting on it would take its scale";
     }
     // Three birds wait on their perches, below the lowest branch; three houses wait above the top one.
@@ -114,7 +116,7 @@ TEST_P(TaskSceneContent, WaypointsSpreadOverTheSkyOnTheirLayerWithTagsOfTheirOwn
         tags.insert(w->tag());
         const engine::Vec3 p = w->transform().position();
         // A balloon (1.5 x 1.8) drifting about it stays on a 9 x 16 screen and below the text.
-        EXPECT_LE(std::fabs(p.x) + 0.75f, kReach + 0.3f) << w->path();
+        EXPECT_LE(std::fabs(p.x) + kBalloonHalfWidth, kReach) << w->path();
         EXPECT_LE(p.y + 0.9f, kHalfHeight - 2.6f) << w->path();
         EXPECT_GE(p.y - 1.9f, birdsHeads) << w->path() << ": a balloon's string ends on a bird";
     }
