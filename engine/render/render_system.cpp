@@ -115,7 +115,7 @@ void RenderSystem::RenderFrame() {
     stats_ = {};
     CollectRenderers();
     UpdateChangeMarks();
-    const std::vector<Camera*> cameras = ActiveCameras();
+    const std::vector<Camera*>& cameras = ActiveCameras();
     device_->SetTarget(nullptr);
     bool screenDrawn = false;
     for (Camera* camera : cameras) screenDrawn |= camera->targetTexture == nullptr;
@@ -146,7 +146,7 @@ void RenderSystem::CollectRenderers() {
 void RenderSystem::UpdateChangeMarks() {
     for (Renderer* r : renderers_) {
         const uint64_t look = r->DrawState();
-        const bool visible = r->isVisible() && !r->destroyPending();
+        const bool visible = r->isVisible();
         StateHash h;
         h.Add(look).Add(visible).Add(r->sortingOrder).Add(static_cast<int32_t>(Renderer::SortingLayerIndex(r->sortingLayerName)));
         h.Add(static_cast<int32_t>(r->gameObject()->layer()));
@@ -159,17 +159,22 @@ void RenderSystem::UpdateChangeMarks() {
     }
 }
 
-std::vector<Camera*> RenderSystem::ActiveCameras() const {
-    std::vector<Camera*> cameras;
+const std::vector<Camera*>& RenderSystem::ActiveCameras() {
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
     for (Camera* c : Camera::allCameras()) {
-        if (c->isActiveAndEnabled() && !c->destroyPending()) cameras.push_back(c);
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
     }
-    // Cameras into textures first, so the screen's cameras can show what they drew.
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+    // Cameras into textures first, so the screen's cameras can show what they drew; then by
+    // depth, equal depths in the order the cameras were made (an insertion sort: a few cameras).
+    auto before = [](const Camera* a, const Camera* b) {
         const bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
         if (at != bt) return at;
         return a->depth < b->depth;
-    });
+    };
+    for (size_t i = 1; i < cameras.size(); ++i) {
+        for (size_t j = i; j > 0 && before(cameras[j], cameras[j - 1]); --j) std::swap(cameras[j], cameras[j - 1]);
+    }
     return cameras;
 }
 
@@ -184,7 +189,7 @@ void RenderSystem::BuildList(const Camera& camera, const std::vector<Renderer*>&
     out.clear();
     const Rect view = camera.worldRect();
     for (Renderer* r : renderers) {
-        if (!r->isVisible() || r->destroyPending()) continue;
+        if (!r->isVisible()) continue;
         const int layer = r->gameObject()->layer();
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         if (!Overlaps(r->worldBounds(), view)) continue;
@@ -359,8 +364,8 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
 void RenderSystem::DrawOverlays() {
     Painter painter(*device_);
     // A drawer may add or remove drawers; those count from the next frame.
-    const std::vector<Overlay> overlays = overlays_;
-    for (const Overlay& o : overlays) o.drawer(painter);
+    overlaySnapshot_ = overlays_;
+    for (const Overlay& o : overlaySnapshot_) o.drawer(painter);
 }
 
 void RenderSystem::DrawGui() {

@@ -4,6 +4,8 @@
 //  2. overlay drawers (the interface canvases) in order;
 //  3. the immediate-mode draws of the frame, the greatest depth first.
 //
+// An object marked for removal is drawn until it is removed at the end of the frame.
+//
 // What does not change is not drawn again: the longest run of renderers at the bottom of a
 // camera's drawing order that have not changed for a few frames (position, rotation, scale,
 // sprite, colour, text, visibility) is kept as one picture and copied in one go, until something
@@ -98,7 +100,7 @@ private:
     struct Entry;
     void CollectRenderers();
     void UpdateChangeMarks();
-    std::vector<Camera*> ActiveCameras() const;
+    const std::vector<Camera*>& ActiveCameras();
     void DrawCamera(Camera& camera);
     void ClearView(const Camera& camera, Rect pixels, bool wholeTarget);
     void DrawList(const std::vector<Entry>& list, size_t from, size_t to, const Affine2D& worldToScreen);
@@ -116,6 +118,8 @@ private:
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;
     std::vector<Overlay> overlays_;
+    std::vector<Overlay> overlaySnapshot_;
+    std::vector<Camera*> cameras_;
     int nextOverlayId_ = 1;
     std::vector<GuiDraw> gui_;
     std::vector<std::unique_ptr<CameraCache>> caches_;
