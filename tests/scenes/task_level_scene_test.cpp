@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <numeric>
 #include <set>
@@ -156,14 +158,25 @@ TEST(TaskLevelScene, SameSeedPlaysTheSameLevel) {
     s.difficulty = 2;
     s.choices.rightAnswerChance = 0.8f;
     s.maxGameSeconds = 90;
-    const LevelRunResult first = RunLevel(s);
-    const LevelRunResult second = RunLevel(s);
-    ASSERT_FALSE(first.Posts("RightAnswer").empty());
-    ASSERT_FALSE(first.Posts("StartBallonRain").empty()) << "ninety seconds reach the first rain";
-    ASSERT_EQ(first.events.size(), second.events.size());
-    for (size_t i = 0; i < first.events.size(); ++i) ASSERT_EQ(first.events[i], second.events[i]) << "event " << i;
+    // Where the progress file lives is said once per process and names a fresh temporary folder
+    // each run; it is not part of the play.
+    auto play = [](const LevelRunResult& run) {
+        std::vector<nlohmann::json> events;
+        for (const nlohmann::json& e : run.events) {
+            const bool filePlace = e.value("ev", "") == "log" && e.value("text", "").rfind("stored progress:", 0) == 0;
+            if (!filePlace) events.push_back(e);
+        }
+        return events;
+    };
+    const std::vector<nlohmann::json> first = play(RunLevel(s));
+    const std::vector<nlohmann::json> second = play(RunLevel(s));
+    ASSERT_FALSE(std::none_of(first.begin(), first.end(), [](auto& e) { return e.value("name", "") == "RightAnswer"; }));
+    ASSERT_FALSE(std::none_of(first.begin(), first.end(), [](auto& e) { return e.value("name", "") == "StartBallonRain"; }))
+        << "ninety seconds reach the first rain";
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "event " << i;
 
     LevelRunSettings other = s;
     other.seed = 22;
-    EXPECT_NE(RunLevel(other).events, first.events);
+    EXPECT_NE(play(RunLevel(other)), first);
 }
