@@ -114,6 +114,29 @@ TEST_F(PictureTest, CameraDrawsOnlyInsideItsPixelRectangle) {
     EXPECT_NEAR(camera->aspect(), 0.25f, 1e-5);
 }
 
+TEST_F(PictureTest, CamerasDrawInOrderOfDepthAndMayKeepWhatIsUnder) {
+    AddSprite("Red", {1, 0, 0, 1}, {0, 0, 0});
+    Camera* overlay = world.CreateObject("Overlay")->AddComponent<Camera>();
+    overlay->orthographicSize = 10;
+    overlay->backgroundColor = {0, 1, 0, 1};
+    overlay->SetPixelRect({0, 0, 100, 100});  // the lower half
+    overlay->depth = 1;
+    Frames();
+    EXPECT_TRUE(Near(render->FramePixel(10, 10), {0, 1, 0})) << "the deeper camera clears its part";
+    EXPECT_TRUE(Near(render->FramePixel(50, 50), {1, 0, 0})) << "and shows the sprite at its centre";
+    EXPECT_TRUE(Near(render->FramePixel(50, 150), kSky));
+    overlay->depth = -1;  // now drawn first, and the main camera covers it
+    Frames();
+    EXPECT_TRUE(Near(render->FramePixel(10, 10), kSky));
+    overlay->depth = 1;
+    overlay->clearToBackground = false;  // draws its renderers over the main camera's picture
+    overlay->transform().SetPosition({3, 0, 0});  // 5 px a unit: the sprite 15 px left of its centre
+    Frames();
+    EXPECT_TRUE(Near(render->FramePixel(35, 50), {1, 0, 0})) << "the sprite, seen by the second camera";
+    EXPECT_TRUE(Near(render->FramePixel(50, 100), {1, 0, 0})) << "the sprite, seen by the main camera";
+    EXPECT_TRUE(Near(render->FramePixel(80, 50), kSky));
+}
+
 TEST_F(PictureTest, CameraIntoATextureCanBeReadBack) {
     GameObject* second = world.CreateObject("Grabber");
     auto* grab = second->AddComponent<Camera>();
