@@ -38,6 +38,11 @@ struct FontState {
     std::unordered_map<TextRunKey, CachedRun, TextRunKeyHash> runs;
     std::map<std::string, std::string> found;
     uint64_t uses = 0;
+    // The fonts close with the program (unless the font library was shut down first).
+    ~FontState() {
+        if (!TTF_WasInit()) return;
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+    }
 };
 
 FontState& State() {
