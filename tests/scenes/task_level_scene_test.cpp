@@ -50,6 +50,7 @@ struct PerfectCase {
     // as birds get home (none, one, two home).
     std::array<int, 3> points;
 };
+void PrintTo(const PerfectCase& c, std::ostream* os) { *os << c.level << " via " << c.screenMessage; }
 
 class PerfectPlayer : public ::testing::TestWithParam<PerfectCase> {};
 

@@ -29,6 +29,7 @@ struct SceneCase {
     const char* level;
     bool add;
 };
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.level; }
 
 class TaskSceneContent : public ::testing::TestWithParam<SceneCase> {
 protected:
