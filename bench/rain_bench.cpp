@@ -1,0 +1,166 @@
+// Cost of the task level's heaviest moment and of a whole level, on the real scene and assets:
+//  - the final balloon rain at difficulty 3 (a balloon every 0.08 s for 6 s) with a player that
+//    pops every balloon it sees, so every pop makes an explosion: the frame's update and its
+//    drawing at 720 x 1280 are measured apart, one frame per iteration;
+//  - a whole addition level of range 20 played by the built-in player (right four times in
+//    five), headless as --headless runs it: the counter is game seconds per wall second.
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/engine_modules.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scenes/scene_manager.h"
+#include "game/autoplay/auto_player.h"
+#include "game/core/game_state.h"
+#include "game/task/task_manager_add_birds.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace game {
+void RegisterAll();
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kRainSeconds = 6;           // what the three final rockets give together
+constexpr int kRainFrames = 60 * (kRainSeconds + 1);
+
+std::string DataFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / "skysums-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+engine::Options Headless() {
+    engine::Options o;
+    o.headless = true;
+    o.assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+    o.dataDir = DataFolder();
+    o.seed = 11;
+    o.lang = "en-US";
+    o.offline = true;
+    o.windowWidth = kWidth;
+    o.windowHeight = kHeight;
+    o.windowSizeGiven = true;
+    return o;
+}
+
+std::unique_ptr<engine::Runtime> StartGame(engine::Options options) {
+    engine::Runtime::ClearInstallers();
+    engine::AddEngineModules();
+    game::RegisterAll();
+    game::RegisterAutoplay();
+    auto runtime = std::make_unique<engine::Runtime>(std::move(options));
+    if (runtime->Start() != 0) return nullptr;
+    return runtime;
+}
+
+// Runs frames until the scene is active (at most ten seconds of game time).
+bool RunUntilScene(engine::Runtime& runtime, const std::string& scene) {
+    for (int i = 0; i < 600; ++i) {
+        if (engine::SceneManager::Of(runtime.world()).activeSceneName() == scene) return true;
+        runtime.Frame();
+    }
+    return false;
+}
+
+// The level at difficulty 3 with its final rain just begun and a player popping every balloon.
+std::unique_ptr<engine::Runtime> StartFinalRain() {
+    engine::Options options = Headless();
+    options.scene = "LevelTaskAdd";
+    auto runtime = StartGame(options);
+    if (!runtime || !game::GameState::Instance) return nullptr;
+    game::GameState::Instance->levelDificculty = 3;
+    if (!RunUntilScene(*runtime, "LevelTaskAdd")) return nullptr;
+    engine::World& world = runtime->world();
+    game::AutoPlaySettings player;
+    player.rainPopChance = 1;
+    world.System<game::AutoPlayer>().Configure(world, player);
+    runtime->Frame();  // the level's first frame: its set-up
+    game::TaskManagerAddBirds* level = world.FindObjectOfType<game::TaskManagerAddBirds>();
+    if (!level) return nullptr;
+    level->stageFinished = true;
+    world.bus().Post(nullptr, "StartBallonRain", engine::Value(int32_t{kRainSeconds}));
+    return runtime;
+}
+
+void FinalRain(benchmark::State& state, bool measureDraw) {
+    auto runtime = StartFinalRain();
+    if (!runtime) {
+        state.SkipWithError("the task level could not be started");
+        return;
+    }
+    engine::RenderSystem* render = engine::RenderSystem::Current();
+    if (!render) {
+        state.SkipWithError("no render system");
+        return;
+    }
+    render->SetDrawEveryFrame(false);
+    int64_t drawn = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        runtime->Frame();
+        const auto t1 = Clock::now();
+        render->RenderFrame();
+        const auto t2 = Clock::now();
+        drawn += render->lastFrameStats().renderersDrawn;
+        state.SetIterationTime(std::chrono::duration<double>(measureDraw ? t2 - t1 : t1 - t0).count());
+    }
+    state.counters["renderers_drawn_per_frame"] =
+        benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
+    runtime->Finish();
+}
+
+void BM_FinalRainUpdate(benchmark::State& state) { FinalRain(state, false); }
+void BM_FinalRainDraw(benchmark::State& state) { FinalRain(state, true); }
+BENCHMARK(BM_FinalRainUpdate)->UseManualTime()->Iterations(kRainFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinalRainDraw)->UseManualTime()->Iterations(kRainFrames)->Unit(benchmark::kMillisecond);
+
+// From the boot scene through a level button into the level, until the level menu is back.
+void BM_WholeLevelAutoplay(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Options options = Headless();
+        options.autoplay = true;
+        options.autoplayRight = 0.8f;
+        auto runtime = StartGame(options);
+        if (!runtime) {
+            state.SkipWithError("the game could not be started");
+            return;
+        }
+        engine::World& world = runtime->world();
+        engine::SceneManager& scenes = engine::SceneManager::Of(world);
+        const auto wallStart = Clock::now();
+        bool asked = false, inLevel = false;
+        double levelStart = 0;
+        while (engine::Time::timeAsDouble() < 1800) {
+            runtime->Frame();
+            const std::string& active = scenes.activeSceneName();
+            if (!asked && game::GameState::Instance && active.rfind("Menu", 0) == 0) {
+                world.bus().Post(nullptr, "ScreenToTaskAdd20");
+                asked = true;
+            }
+            if (!inLevel && active == "LevelTaskAdd") {
+                inLevel = true;
+                levelStart = engine::Time::timeAsDouble();
+            }
+            if (inLevel && active == "MenuLevelAdd") break;
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        const double game = engine::Time::timeAsDouble();
+        state.counters["game_s_per_wall_s"] = benchmark::Counter(game / wall);
+        state.counters["level_game_s"] = benchmark::Counter(game - levelStart);
+        runtime->Finish();
+    }
+}
+BENCHMARK(BM_WholeLevelAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
