@@ -2,7 +2,7 @@
 // still tiles, 100 moving and turning sprites, 20 outlined number labels riding on them, 300
 // live particles and 50 falling balloons with physics bodies.
 // The game update (moving things) and the drawing are measured apart, and the whole frame with
-// and without the kept picture of still renderers.
+// and without the kept picture of still renderers, and through SDL's own software renderer.
 //
 // The scene is built from parts; a new kind of load is one more function in ScenePart().
 #include "engine/core/component.h"
@@ -11,6 +11,7 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -154,10 +155,16 @@ const std::vector<std::function<void(Scene&)>>& SceneParts() {
     return parts;
 }
 
-std::unique_ptr<Scene> MakeScene(bool keepStill) {
+enum class Device { Processor, SdlSoftware };
+
+std::unique_ptr<Scene> MakeScene(bool keepStill, Device device = Device::Processor) {
     auto s = std::make_unique<Scene>();
     RegisterRenderTypes();
-    s->render = &InstallRenderer(s->world, RenderSettings{kWidth, kHeight});
+    std::string error;
+    if (device == Device::SdlSoftware)
+        s->render = &InstallRenderer(s->world, RenderDevice::CreateSdlInMemory(kWidth, kHeight, &error));
+    else
+        s->render = &InstallRenderer(s->world, RenderSettings{kWidth, kHeight});
     s->render->SetStaticCaching(keepStill);
     Camera* camera = s->world.CreateObject("Main Camera")->AddComponent<Camera>();
     camera->orthographicSize = 8;
@@ -193,6 +200,20 @@ void BM_SceneDraw(benchmark::State& state) {
     ReportFrame(state, *s);
 }
 BENCHMARK(BM_SceneDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same drawing through SDL's own software renderer, for comparison.
+void BM_SceneDrawSdlSoftware(benchmark::State& state) {
+    auto s = MakeScene(true, Device::SdlSoftware);
+    s->render->SetDrawEveryFrame(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->world.Frame(kDt);
+        state.ResumeTiming();
+        s->render->RenderFrame();
+    }
+    ReportFrame(state, *s);
+}
+BENCHMARK(BM_SceneDrawSdlSoftware)->Unit(benchmark::kMillisecond);
 
 void BM_SceneFrame(benchmark::State& state) {
     auto s = MakeScene(true);
