@@ -59,6 +59,20 @@ protected:
         go->AddComponent<Box>();
         return go->AddComponent<C>();
     }
+    // Three star toggles in one group, the first on; each reports "N on" / "N off" when it changes.
+    std::vector<Toggle*> DifficultyStars() {
+        auto* group = world.CreateObject("Difficulty")->AddComponent<ToggleGroup>();
+        std::vector<Toggle*> toggles;
+        for (int i = 0; i < 3; ++i) {
+            auto* t = Control<Toggle>("Star" + std::to_string(i + 1));
+            t->SetIsOnWithoutNotify(i == 0);
+            t->SetGroup(group);
+            t->onValueChanged.AddListener(
+                [i](bool on) { Heard().push_back(std::to_string(i + 1) + (on ? " on" : " off")); });
+            toggles.push_back(t);
+        }
+        return toggles;
+    }
     GameObject* receiver = nullptr;
 };
 
@@ -197,15 +211,7 @@ TEST_F(ControlsTest, ToggleGroupAtStartKeepsExactlyOneOn) {
 }
 
 TEST_F(ControlsTest, TurningOnAToggleOfAGroupTurnsTheOtherOffFirst) {
-    auto* group = world.CreateObject("Difficulty")->AddComponent<ToggleGroup>();
-    std::vector<Toggle*> toggles;
-    for (int i = 0; i < 3; ++i) {
-        auto* t = Control<Toggle>("Star" + std::to_string(i + 1));
-        t->SetIsOnWithoutNotify(i == 0);
-        t->SetGroup(group);
-        t->onValueChanged.AddListener([i](bool on) { Heard().push_back(std::to_string(i + 1) + (on ? " on" : " off")); });
-        toggles.push_back(t);
-    }
+    const std::vector<Toggle*> toggles = DifficultyStars();
     world.Frame(1.0f / 60);
     Heard().clear();
     toggles[2]->OnPointerClick({});
@@ -225,15 +231,7 @@ TEST_F(ControlsTest, TurningOnAToggleOfAGroupTurnsTheOtherOffFirst) {
 // Leaving a screen disables its toggles one by one; the group must not turn the next one on each
 // time (that fired the difficulty listeners and saved the last one's value).
 TEST_F(ControlsTest, TogglesLeavingAGroupDoNotTurnTheOthersOn) {
-    auto* group = world.CreateObject("Difficulty")->AddComponent<ToggleGroup>();
-    std::vector<Toggle*> toggles;
-    for (int i = 0; i < 3; ++i) {
-        auto* t = Control<Toggle>("Star" + std::to_string(i + 1));
-        t->SetIsOnWithoutNotify(i == 0);
-        t->SetGroup(group);
-        t->onValueChanged.AddListener([i](bool on) { Heard().push_back(std::to_string(i + 1) + (on ? " on" : " off")); });
-        toggles.push_back(t);
-    }
+    const std::vector<Toggle*> toggles = DifficultyStars();
     world.Frame(1.0 / 60);
     Heard().clear();
     for (Toggle* t : toggles) t->gameObject()->SetActive(false);
