@@ -2,9 +2,9 @@
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
-#include "engine/automation/payload.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/messages/payload.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
