@@ -60,8 +60,6 @@ public:
     engine::Routine WaitingMethodForStartLevelWithBanner(std::string levelName, float delay);
     engine::Routine WaitingMethodForQuitGame(float delay);
 
-    // The scene a screen type leads to ("" for Quit and TaskOrder).
-    static const char* SceneOf(ScreenType screen);
 
     void Awake() override;
     void Start() override;
