@@ -26,6 +26,8 @@
 
 namespace game {
 
+class TaskReader;
+
 class TaskManagerAddBirds final : public engine::Component {
     ENGINE_COMPONENT(TaskManagerAddBirds)
 public:
@@ -138,6 +140,8 @@ public:
     static void Operations(engine::OperationTable<TaskManagerAddBirds>& ops);
 
 private:
+    void AddHelpers();
+    TaskReader* Reader() const;
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();
