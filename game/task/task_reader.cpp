@@ -68,8 +68,24 @@ engine::Routine TaskReader::SayHomeOnceSettled(float delay) {
     if (On()) LevelServices::Current().PlayBirdyHouse();
 }
 
-// A language switched mid-sentence: the sentence starts again in the new one.
 void TaskReader::Update() {
+    ListenToTaps();
+    FollowLanguage();
+}
+
+// The task text takes taps only while there is a sum to read again: at other times (the rain
+// falls through it) presses go on to the balloons, as they do with reading off.
+void TaskReader::ListenToTaps() {
+    auto* level = GetComponent<TaskManagerAddBirds>();
+    if (!level || !level->text) return;
+    const bool listen = On() && TaskStands();
+    if (listen == listening_) return;
+    listening_ = listen;
+    level->text->raycastTarget = listen;
+}
+
+// A language switched mid-sentence: the sentence starts again in the new one.
+void TaskReader::FollowLanguage() {
     const std::string& now = engine::Services::Localization().CurrentLanguageCode();
     if (now == language_) return;
     language_ = now;

@@ -45,10 +45,13 @@ private:
     static bool On();
     void Read(std::vector<std::string> words);
     engine::Routine SayHomeOnceSettled(float delay);
+    void ListenToTaps();
+    void FollowLanguage();
 
     std::vector<std::string> sum_;      // the standing task's words
     std::vector<std::string> reading_;  // the words of the last sentence read
     std::string language_;              // the language it was read in
+    bool listening_ = false;            // the task text takes taps
 };
 
 }  // namespace game
