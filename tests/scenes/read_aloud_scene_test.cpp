@@ -228,6 +228,7 @@ TEST_F(ReadAloud, TheBirdSaysItIsHomeOnceItSettlesInItsHouse) {
 // Every word has a clip in both languages that loads and is short, and all of them together
 // stay within the package's budget for them.
 TEST(VoiceClips, EveryWordOfASumHasAClipInBothLanguagesWithinTheBudget) {
+    engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
     engine::LocalizationService languages;
     std::vector<std::string> keys = {"Voice.Plus", "Voice.Minus", "Voice.Equals"};
     for (int n = 0; n <= 100; ++n) keys.push_back(game::TaskReader::NumberWord(n));
@@ -245,6 +246,7 @@ TEST(VoiceClips, EveryWordOfASumHasAClipInBothLanguagesWithinTheBudget) {
         }
     }
     EXPECT_LE(bytes, 700u * 1024u);
+    engine::Assets::SetRoot("assets");
 }
 
 }  // namespace
