@@ -74,7 +74,8 @@ TEST(SwitchesOffTrace, EqualsTheGameBeforeTheSwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const testing_support::TempFolder folder;  // of this run alone: test programs run side by side
+        // A folder of its own: other checkouts on the machine may run this same test at once.
+        testing_support::TempFolder folder;
         const std::filesystem::path dir = folder.path();
         std::filesystem::create_directories(dir / "data");
         std::ofstream(dir / "data" / "progress.json")
