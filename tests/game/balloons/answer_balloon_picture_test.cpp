@@ -9,7 +9,7 @@
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
