@@ -190,8 +190,6 @@ int Runtime::SetUpAssets() {
     std::error_code ec;
     const fs::path absolute = fs::absolute(root, ec);
     Assets::SetRoot(ec ? root : absolute.lexically_normal().string());
-    // Which copy of the assets a run uses (source tree, install prefix, unpacked package).
-    Trace::Emit("log", {{"level", "info"}, {"text", "assets " + Assets::root()}});
     if (!options_.scene.empty() && !fs::exists(SceneFilePath(options_.scene), ec)) {
         std::fprintf(stderr, "%s: --scene: no scene %s (expected the file %s)\n", settings_.program.c_str(),
                      options_.scene.c_str(), SceneFilePath(options_.scene).c_str());
