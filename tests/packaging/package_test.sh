@@ -14,7 +14,7 @@ mkdir -p "$work/out" "$work/root" "$work/run"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 deb=$(SKYSUMS_PACKAGE_BUILD="$work/build" "$source_dir/tools/package" "$work/out" | tail -n 1)
-root="$work/root"
+root=$(cd "$work/root" && pwd -P)  # as the binary sees its own path
 dpkg-deb -x "$deb" "$root"
 field() { dpkg-deb -f "$deb" "$1"; }
 
@@ -60,17 +60,30 @@ echo "installed size: $installed bytes (Installed-Size $(field Installed-Size) K
 # The unpacked binary runs from its own root: no --assets, and its assets are the package's.
 run="$work/run"
 code=0
-"$binary" --headless --until 5 --seed 1 --data-dir "$run/data" --trace "$run/trace.jsonl" \
+"$binary" --headless --until 5 --seed 1 --data-dir "$run/data" \
   --screenshot "4:$run/shot.png" >"$run/stdout" 2>"$run/stderr" || code=$?
 [ "$code" -eq 0 ] || { cat "$run/stderr" >&2; fail "the unpacked game ended with $code"; }
-grep -qF "\"text\":\"assets $root/usr/share/skysums/assets\"" "$run/trace.jsonl" ||
-  fail "the unpacked game did not use its own assets: $(grep -o '"text":"assets [^"]*"' "$run/trace.jsonl")"
 [ -f "$run/shot.png" ] || fail "no screenshot"
 [ "$(identify -format '%wx%h' "$run/shot.png")" = "540x960" ] || fail "screenshot is $(identify -format '%wx%h' "$run/shot.png")"
 # A drawn menu has many colours and a spread of brightness; a blank or one-colour frame has neither.
 colours=$(identify -format '%k' "$run/shot.png")
 spread=$(identify -format '%[fx:int(1000*standard_deviation)]' "$run/shot.png")
 [ "$colours" -ge 200 ] && [ "$spread" -ge 50 ] || fail "the screenshot looks blank ($colours colours, spread $spread/1000)"
+
+# ... and those assets are the ones it found: without them it stops, naming where it looked,
+# first beside itself. (A copy installed system-wide would be found instead: then this cannot tell.)
+mv "$root/usr/share/skysums/assets" "$root/usr/share/skysums/assets.away"
+code=0
+"$binary" --headless --until 1 --data-dir "$run/data" >/dev/null 2>"$run/stderr-without" || code=$?
+mv "$root/usr/share/skysums/assets.away" "$root/usr/share/skysums/assets"
+if [ -d /usr/share/skysums/assets/scenes ]; then
+  echo "note: /usr/share/skysums holds an installed copy; not checking that the unpacked game needs its own"
+else
+  [ "$code" -eq 1 ] || fail "without its own assets the unpacked game ended with $code (found others?)"
+  grep -qF "looked in: $root/usr/games/assets $root/usr/share/skysums/assets" "$run/stderr-without" ||
+    fail "the unpacked game does not look beside itself first: $(cat "$run/stderr-without")"
+  if grep -qF " $source_dir/assets" "$run/stderr-without"; then fail "the packaged game looks in the source tree"; fi
+fi
 
 # The desktop entry, icons and metadata as the software centre reads them from the tree.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree found problems"
