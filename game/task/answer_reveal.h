@@ -19,7 +19,9 @@ class AnswerReveal final : public engine::Component {
     ENGINE_COMPONENT(AnswerReveal)
 public:
     engine::AssetRef<engine::Sprite> ringSprite;
-    float readAfter = 0.3f;  // seconds before the equation may be read, if the voice is free
+    // Seconds before the equation may be read, and then only once the voice is free: after a
+    // timeout the bird's reproach starts about 0.4 s in, and it has the first word.
+    float readAfter = 0.6f;
 
     // The level controller (on the same object) calls these.
     void Show(float seconds);  // after a timeout or a second wrong answer
