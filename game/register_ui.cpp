@@ -14,6 +14,7 @@
 #include "game/ui/menu_keys.h"
 #include "game/ui/menu_music.h"
 #include "game/ui/music_switch.h"
+#include "game/ui/page_arrows.h"
 #include "game/ui/rate_us_script.h"
 #include "game/ui/slider_script.h"
 #include "game/ui/toggle_events.h"
@@ -35,6 +36,7 @@ void RegisterMenuTypes() {
     ComponentRegistry::Register<MenuKeys>();
     ComponentRegistry::Register<MenuMusic>();
     ComponentRegistry::Register<MusicSwitch>();
+    ComponentRegistry::Register<PageArrows>();
 }
 
 void RegisterControlTypes() {
