@@ -20,11 +20,13 @@ bool MenuKeys::CloseOpenPanel() {
         quitQuestion->SetActive(false);
         return true;
     }
-    for (const auto& panel : panels) {
-        if (panel && panel->activeSelf()) {
-            panel->SetActive(false);
-            return true;
-        }
+    for (const ClosablePanel& p : panels) {
+        if (!p.panel || !p.panel->activeInHierarchy()) continue;
+        if (p.close.target && !p.close.operation.empty())
+            p.close.Invoke(this, engine::Value());
+        else
+            p.panel->SetActive(false);
+        return true;
     }
     return false;
 }

@@ -5,11 +5,24 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/button.h"
+#include "engine/ui/operation_binding.h"
 #include "engine/ui/toggle.h"
 
 #include <vector>
 
 namespace game {
+
+// A panel Escape closes while it shows: by its own close operation when it has one (a panel
+// with state of its own, such as a gate), else by hiding it.
+struct ClosablePanel {
+    engine::Ref<engine::GameObject> panel;
+    engine::OperationBinding close;
+
+    void Fields(engine::FieldVisitor& f) {
+        f("panel", panel);
+        f("close", close);
+    }
+};
 
 class MenuKeys final : public engine::Component {
     ENGINE_COMPONENT(MenuKeys)
@@ -20,8 +33,8 @@ public:
     bool musicKey = true;
     // Escape presses this control, if set (the level's back button).
     engine::Ref<engine::Button> escapeButton;
-    // Panels that Escape closes, in this order, before anything else happens.
-    std::vector<engine::Ref<engine::GameObject>> panels;
+    // Panels that Escape closes, the first open one of this list, before anything else happens.
+    std::vector<ClosablePanel> panels;
     // The main menu's "Quit?" question, hidden until Escape asks it.
     engine::Ref<engine::GameObject> quitQuestion;
 

@@ -1,14 +1,14 @@
 // Every screen of the game at every window shape a child or a parent may give it, from a small
 // portrait phone to a full HD landscape monitor: the real scenes, headless, visited in turn (the
-// splash, the main menu's three pages, its two questions, both level menus, both task levels),
-// and on each the window is turned through the four sizes while the screen shows, as a window
+// splash, the main menu's three pages, its questions and the parents' gate, both level menus,
+// both task levels), and on each the window is turned through the four sizes while the screen shows, as a window
 // resized or put in full screen would be. At each size: every control a child can tap lies
 // inside the window, is big enough for a finger, overlaps no other control and is what a tap at
 // its middle reaches; every text shows whole inside the window, and a button's label stays
 // inside its button. In the level menus a best score of three digits keeps clear of its star.
 #include "real_game.h"
 
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/fonts.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
+#include "game/parents/parents_gate.h"
 #include "game/ui/main_menu2.h"
 #include "game/ui/menu_keys.h"
 #include "game/ui/rate_us_script.h"
@@ -193,6 +194,12 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
     CheckScreen("the rate-us question", world().Find("MainMenu/CanvasMainMenu/RatePanel"));
     auto* keys = Find<game::MenuKeys>("MainMenu/CanvasMainMenu");
     ASSERT_NE(keys, nullptr);
+    auto* gate = Find<game::ParentsGate>("MainMenu/CanvasMainMenu/GateRate");
+    ASSERT_NE(gate, nullptr);
+    gate->Open();  // "Rate now" asks a grown-up first
+    CheckScreen("the parents' gate", world().Find("MainMenu/CanvasMainMenu/GateRate/Panel"));
+    keys->Escape();  // cancels the gate
+    EXPECT_FALSE(gate->isOpen());
     keys->Escape();  // closes the rate-us question
     keys->Escape();  // asks to quit
     CheckScreen("the quit question", world().Find("MainMenu/CanvasMainMenu/QuitPanel"));
