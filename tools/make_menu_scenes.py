@@ -269,7 +269,9 @@ def main_menu():
                                         # The gate stands over the rate-us question: it closes first.
                                         "panels": [{"panel": {"ref": canvas_path + "/GateRate/Panel"},
                                                     "close": binding(canvas_path + "/GateRate", "Cancel")},
-                                                   {"panel": {"ref": canvas_path + "/RatePanel"}}],
+                                                   {"panel": {"ref": canvas_path + "/RatePanel"},
+                                                    "close": binding(canvas_path + "/PanelButtons/PageRight/RateUs",
+                                                                     "ClosePlanel")}],
                                         "quitQuestion": {"ref": canvas_path + "/QuitPanel"}}},
         {"type": "PageArrows", "fields": {"menu": {"ref": menu}, "left": {"ref": canvas_path + "/ArrowLeft"},
                                           "right": {"ref": canvas_path + "/ArrowRight"}}},
@@ -359,7 +361,8 @@ def level_menu(is_add):
 
 def write(name, scene):
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
+        # One value a line, without indentation: the installed game stays small, diffs stay readable.
+        json.dump(scene, f, ensure_ascii=False, indent=0, separators=(",", ":"))
         f.write("\n")
 
 
