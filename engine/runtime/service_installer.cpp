@@ -31,9 +31,6 @@ void InstallServices(const Options& options, World* world) {
 }
 
 void RegisterServiceInstaller() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     Runtime::AddInstaller("services", InstallOrder::kServices, [](Runtime& runtime) {
         InstallServices(runtime.options(), &runtime.world());
         runtime.AtShutdown([] { Services::Storage().Save(); });
