@@ -11,6 +11,7 @@
 #include "game/task/birdy_script.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_record.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -33,6 +34,7 @@ enum BirdCall : int32_t { kCheer = 1, kSad = 2, kIntoHouse = 3 };
 // ---- answers --------------------------------------------------------------------------------
 
 void TaskManagerAddBirds::RightAnswer() {
+    TaskRecord::Judged(*this, true);
     taskStatus = kAnswered;
     SetAnswerTrue();
     DestroyWrongBalloons(true);
@@ -49,6 +51,7 @@ void TaskManagerAddBirds::RightAnswer() {
 }
 
 void TaskManagerAddBirds::WrongAnswer() {
+    TaskRecord::Judged(*this, false);
     const int32_t t = tryNo++;
     if (t == 0) {
         ++missedTasksInLevel;
@@ -69,6 +72,7 @@ void TaskManagerAddBirds::TimeIsUpForTask() {
     if (tryNo == 0) MoveParrotToPreviousStaypoint();
     ++missedTasksInLevel;
     taskStatus = kIdle;
+    TaskRecord::TimedOut(*this);
     SetAnswerTimeIsOut();
     StartRoutine(WaitingMethodAfterAnswer());
 }
