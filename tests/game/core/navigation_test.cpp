@@ -325,6 +325,28 @@ TEST_F(NavigationTest, EveryScreenStepsBackAndUpToItsPlace) {
         EXPECT_EQ(out.stored, c.stores);
         EXPECT_EQ(quits, c.quits ? 1 : 0);
         EXPECT_TRUE(state().gUIfreeToClick);
+        // Every road to a scene takes the banner down first.
+        EXPECT_EQ(AdOps(), *c.scene ? std::vector<std::string>{"remove-banner"} : std::vector<std::string>{});
         Run(0.6);
+    }
+}
+
+TEST_F(NavigationTest, WithoutAGameStateEveryStepSaysSoAndGoesNowhere) {
+    engine::Destroy(GameState::Instance->gameObject());
+    Run(0.1);
+    ASSERT_FALSE(GameState::Instance);
+    const std::function<void()> steps[] = {
+        [&] { screens().Back(); },
+        [&] { screens().ScreenUp(); },
+        [&] { screens().ScreenChanged(false); },
+        [&] { Post("ScreenToMenuAdd"); },
+        [&] { Post("ScreenToTaskSub20"); },
+    };
+    for (const auto& step : steps) {
+        trace.Clear();
+        step();
+        Run(1);
+        EXPECT_TRUE(trace.Logged("error", "there is no GameState"));
+        EXPECT_TRUE(trace.Of("scene").empty());
     }
 }
