@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,10 +83,11 @@ std::vector<json> Trace(const std::string& path) {
 
 class MenusEndToEnd : public ::testing::Test {
 protected:
+    // A folder of this run's own: other checkouts on the machine run the same test at once.
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "e2e_menus";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "e2e_menus-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
