@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,10 +20,13 @@ const std::string kFixtures = std::string(SKYSUMS_SOURCE_DIR) + "/tests/e2e/fixt
 class BinaryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        // A folder of this run's own: other checkouts on the machine run the same tests at once.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) /
+                               ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-XXXXXX"))
+                                  .string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

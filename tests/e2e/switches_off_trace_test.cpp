@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -73,8 +74,10 @@ TEST(SwitchesOffTrace, EqualsTheGameBeforeTheSwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = std::filesystem::path(::testing::TempDir()) / (std::string("switches_off_") + c.name);
-        std::filesystem::remove_all(dir);
+        // A folder of this run's own: other checkouts on the machine run the same test at once.
+        std::string pattern = (std::filesystem::path(::testing::TempDir()) / (std::string("switches_off_") + c.name + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        const std::filesystem::path dir = pattern;
         std::filesystem::create_directories(dir / "data");
         std::ofstream(dir / "data" / "progress.json")
             << R"({"ReadAloud": 0, "ShowRightAnswer": 0, "CountingAid": 0, "NoTimeLimit": 0})";
