@@ -3,11 +3,11 @@
 // the level menu with the new best score on its button, then quit and started again on the same
 // data folder: the best score and the language chosen before are still there.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,14 +83,9 @@ std::vector<json> Trace(const std::string& path) {
 
 class MenusEndToEnd : public ::testing::Test {
 protected:
-    // A folder of this run's own: other checkouts on the machine run the same test at once.
-    void SetUp() override {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "e2e_menus-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    // A folder of this test's own: the tests of this suite run side by side.
+    testing_support::TempFolder folder;
+    std::filesystem::path dir{folder.path()};
 };
 
 }  // namespace
