@@ -220,9 +220,16 @@ def parents_gate(name, parent_path, on_passed=None, post_on_passed=None):
 
 
 def main_menu_gates(canvas_path):
-    """What the main menu adds for grown-ups: the gate in front of the store page."""
-    return [parents_gate("GateRate", canvas_path,
-                         on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")])]
+    """What the main menu adds for grown-ups, apart from the rest: a small button at the bottom
+    right that leads to the parents' page, and the gates in front of that page and of the store
+    page."""
+    entry = button("ParentsButton", (-150, 90), (260, 110), "images/ui/panel.svg", WHITE,
+                   [label("Label", (0, 0), (250, 100), 44, "", key="menu.parents")],
+                   bindings=[binding(canvas_path + "/GateParents", "Open")], anchor=(1, 0))
+    return [entry,
+            parents_gate("GateRate", canvas_path,
+                         on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
+            parents_gate("GateParents", canvas_path, post_on_passed=["ScreenToParents"])]
 
 
 def level_menu(is_add):
@@ -255,14 +262,19 @@ def level_menu(is_add):
                                    "children": [cv]}]}
 
 
-def write(name, scene):
+def write(name, scene, compact=False):
+    """compact: without indentation, for the largest scenes (the main menu with its gates, the
+    parents' page), which take a third of the room that way in the installed package."""
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
+        if compact:
+            json.dump(scene, f, ensure_ascii=False, separators=(",", ":"))
+        else:
+            json.dump(scene, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
     write("Boot", boot())
-    write("MenuMain1", main_menu())
+    write("MenuMain1", main_menu(), compact=True)
     write("MenuLevelAdd", level_menu(True))
     write("MenuLevelSub", level_menu(False))

@@ -1,6 +1,7 @@
 #include "game/parents/play_recorder.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/text_mesh.h"
@@ -36,6 +37,11 @@ int RangeOfScreen(int screenType) {
 }
 
 void PlayRecorder::Open(engine::World& world, const std::string& folder) {
+    if (folder.empty()) {
+        // No data folder (a test world without the services): nothing is kept, nowhere.
+        engine::Log::Warning("no data folder: the play history is not kept in this run");
+        return;
+    }
     history_ = std::make_unique<PlayHistory>(folder + "/" + kFileName);
     world.System<TaskRecordHook>().listener = this;
 }

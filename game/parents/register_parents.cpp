@@ -2,6 +2,7 @@
 
 #include "engine/core/component_type.h"
 #include "game/parents/parents_gate.h"
+#include "game/parents/parents_page.h"
 #include "game/parents/play_recorder.h"
 #include "game/parents/score_chart.h"
 
@@ -10,6 +11,7 @@ namespace game {
 void RegisterParentsTypes() {
     engine::ComponentRegistry::Register<ParentsGate>();
     engine::ComponentRegistry::Register<ScoreChart>();
+    engine::ComponentRegistry::Register<ParentsPage>();
     RegisterPlayRecorder();
 }
 
