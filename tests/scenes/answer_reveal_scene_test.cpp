@@ -181,7 +181,9 @@ TEST(AnswerRevealLevel, ChangesNothingTheLevelPostsOrWhen) {
                 continue;  // the spoken sums and equations
             }
             if (e["ev"] == "log" && e["text"].get<std::string>().rfind("stored progress:", 0) == 0) continue;
-            kept.push_back(e.dump());
+            nlohmann::json event = e;
+            if (e["ev"] == "store" && e["op"] == "write") event.erase("key");  // each run's own progress file
+            kept.push_back(event.dump());
         }
         return std::make_pair(kept, equations);
     };
