@@ -97,4 +97,4 @@ def parents_page():
 
 
 if __name__ == "__main__":
-    write(PAGE, parents_page(), compact=True)
+    write(PAGE, parents_page())
