@@ -320,8 +320,8 @@ def main_menu_gates(canvas_path):
     """What the main menu adds for grown-ups, apart from the rest: a small button at the bottom
     right that leads to the parents' page, and the gates in front of that page and of the store
     page."""
-    entry = button("ParentsButton", (-150, 90), (260, 110), "images/ui/panel.svg", WHITE,
-                   [label("Label", (0, 0), (250, 100), 44, "", key="menu.parents")],
+    entry = button("ParentsButton", (-175, 100), (300, 150), "images/ui/panel.svg", WHITE,
+                   [label("Label", (0, 0), (290, 140), 48, "", key="menu.parents")],
                    bindings=[binding(canvas_path + "/GateParents", "Open")], anchor=(1, 0))
     return [entry,
             parents_gate("GateRate", canvas_path,
