@@ -130,8 +130,15 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 // ---- component lifecycle --------------------------------------------------------------------
 
+const std::vector<Component*>& World::OfExactType(std::type_index type) const {
+    static const std::vector<Component*> none;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? none : it->second;
+}
+
 void World::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    byType_[typeid(c)].push_back(&c);
     pendingStart_.push_back(Ref<Component>(&c));
     if (!c.owner_->activeInHierarchy()) return;  // Awake waits for the first activation
     if (awakeDeferrals_ > 0) {
@@ -344,7 +351,11 @@ void World::RemoveDestroyed() {
                 if (entry->ownerKey == c) entry->stopped = true;
         }
         std::erase_if(routines_, [](auto& e) { return e->stopped; });
-        std::erase_if(components_, [](Component* c) { return c->destroyPending(); });
+        std::erase_if(components_, [this](Component* c) {
+            if (!c->destroyPending()) return false;
+            std::erase(byType_[typeid(*c)], c);
+            return true;
+        });
         for (Component* c : deadComponents) {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
