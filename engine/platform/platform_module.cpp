@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/screen.h"
 #include "engine/platform/event_pump.h"
+#include "engine/platform/renderer_choice.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_module.h"
@@ -38,10 +39,15 @@ void InstallWindowed(Runtime& runtime) {
     std::string error;
     platform->window = Window::Open(settings, &error);
     if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
-    auto device = RenderDevice::CreateForWindow(platform->window->handle(), true, &error);
+    const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
+    const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
+    std::string fallback;
+    auto device = RenderDevice::CreateForWindow(platform->window->handle(), choice.gpu, true, &error, &fallback);
     if (!device) throw std::runtime_error(error);
+    std::string why = choice.why;
+    if (!fallback.empty()) why += "; the GPU could not draw it: " + fallback;
     Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +
-              device->rendererName());
+              device->rendererName() + " (" + why + ")");
     RenderDevice* shown = device.get();
     const bool paced = device->waitsForDisplay();
     RenderSystem& render = InstallRenderer(runtime.world(), std::move(device));

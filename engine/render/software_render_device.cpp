@@ -26,6 +26,7 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     frame_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
     if (!target_) clip_ = WholeTarget();
     NoteAllDrawn();
+    showAll_ = true;
 }
 
 PixelTarget SoftwareRenderDevice::Current() {
@@ -84,18 +85,72 @@ void SoftwareRenderDevice::SetClip(const Rect* dest) {
 
 void SoftwareRenderDevice::Present() {
     copies_ = 0;
+    shownAreas_.clear();
     if (!window_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32, width_ * 4,
                                                               SDL_PIXELFORMAT_RGBA32);
-    if (picture) {
-        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
-        if (screen->w == width_ && screen->h == height_) SDL_BlitSurface(picture, nullptr, screen, nullptr);
-        else SDL_BlitScaled(picture, nullptr, screen, nullptr);
+    if (!picture) return;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    if (screen->w != width_ || screen->h != height_) {
+        // Between a resize and the drawing at the new size.
+        SDL_BlitScaled(picture, nullptr, screen, nullptr);
         SDL_FreeSurface(picture);
+        SDL_UpdateWindowSurface(window_);
+        showAll_ = true;
+        return;
     }
-    SDL_UpdateWindowSurface(window_);
+    shownAreas_ = ChangedBands(frame_, shown_, width_, height_, showAll_);
+    showAll_ = false;
+    std::vector<SDL_Rect> rects;
+    for (const PixelBox& b : shownAreas_) {
+        SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+        SDL_BlitSurface(picture, &r, screen, &r);
+        rects.push_back(r);
+    }
+    SDL_FreeSurface(picture);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SoftwareRenderDevice::ShowAllAgain() { showAll_ = true; }
+
+// Bands of kBandRows rows; in each, the columns from the first to the last pixel that differs
+// from what is shown. `shown` is brought up to date.
+std::vector<PixelBox> SoftwareRenderDevice::ChangedBands(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
+                                                         int width, int height, bool all) {
+    constexpr int kBandRows = 16;
+    const size_t count = static_cast<size_t>(width) * height;
+    if (shown.size() != count) {
+        shown.assign(count, 0);
+        all = true;
+    }
+    std::vector<PixelBox> bands;
+    for (int y0 = 0; y0 < height; y0 += kBandRows) {
+        const int y1 = std::min(height, y0 + kBandRows);
+        int x0 = width, x1 = 0;
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* now = frame.data() + static_cast<size_t>(y) * width;
+            const uint32_t* was = shown.data() + static_cast<size_t>(y) * width;
+            if (all) {
+                x0 = 0, x1 = width;
+                break;
+            }
+            if (std::memcmp(now, was, static_cast<size_t>(width) * 4) == 0) continue;
+            int first = 0, last = width - 1;
+            while (now[first] == was[first]) ++first;
+            while (now[last] == was[last]) --last;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last + 1);
+        }
+        if (x1 <= x0) continue;
+        for (int y = y0; y < y1; ++y) {
+            const size_t at = static_cast<size_t>(y) * width + x0;
+            std::memcpy(shown.data() + at, frame.data() + at, static_cast<size_t>(x1 - x0) * 4);
+        }
+        bands.push_back({x0, y0, x1, y1});
+    }
+    return bands;
 }
 
 bool SoftwareRenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {

@@ -30,6 +30,15 @@ public:
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
+    // The parts of the window's picture the last Present sent to the display (tests).
+    const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
+    // The next Present sends the whole picture (the window's contents were lost: an expose).
+    void ShowAllAgain() override;
+    // Compares the frame with what is shown, in bands of rows; what differs is copied into
+    // `shown` and returned. `all`, or a size change, returns the whole picture.
+    static std::vector<PixelBox> ChangedBands(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
+                                              int width, int height, bool all);
+
 private:
     PixelTarget Current();
     PixelBox WholeTarget() const;
@@ -38,6 +47,10 @@ private:
     SDL_Window* window_;
     std::vector<uint32_t> frame_;
     PixelBox clip_;
+    // What the window shows, to send only the bands of rows that differ from it.
+    std::vector<uint32_t> shown_;
+    bool showAll_ = true;
+    std::vector<PixelBox> shownAreas_;
 };
 
 }  // namespace engine
