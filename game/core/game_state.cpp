@@ -19,6 +19,13 @@ const GameState::ScoreKey GameState::kScoreKeys[8] = {
     {"ScoreSub50", ScreenType::TaskSub50}, {"ScoreSub100", ScreenType::TaskSub100},
 };
 
+const GameState::SwitchKey GameState::kSwitchKeys[4] = {
+    {"ReadAloud", &GameState::readAloud, true},
+    {"ShowRightAnswer", &GameState::showRightAnswer, true},
+    {"CountingAid", &GameState::countingAid, false},
+    {"NoTimeLimit", &GameState::noTimeLimit, false},
+};
+
 namespace {
 constexpr int32_t kLowestDifficulty = 1;
 constexpr int32_t kHighestDifficulty = 3;
@@ -44,6 +51,10 @@ void GameState::Start() {
 
 GameState& GameState::Recorded() { return Instance ? *Instance : *this; }
 
+void GameState::SetSwitchesToDefaults() {
+    for (const SwitchKey& s : kSwitchKeys) this->*s.field = s.byDefault;
+}
+
 void GameState::InitializeGameState() {
     engine::Services::Application().SetTargetFrameRate(60);
     for (const ScoreKey& s : kScoreKeys) *BestScoreOf(s.screen) = 0;
@@ -52,6 +63,7 @@ void GameState::InitializeGameState() {
     RatedGame = 0;
     enumScreenType = ScreenType::MainMenu;
     levelDificculty = 1;
+    SetSwitchesToDefaults();
     Recorded().Language = "en-US";
 
     languageManager = &engine::Services::Localization();
@@ -83,6 +95,14 @@ void GameState::LoadGameState() {
         state.levelDificculty = difficulty;
     }
     state.Language = store.GetString("Language", state.Language);
+    // The switches came after the first stored files: an absent key gives the switch's default.
+    for (const SwitchKey& s : kSwitchKeys) {
+        const int32_t stored = store.GetInt(s.key, s.byDefault ? 1 : 0);
+        if (stored != 0 && stored != 1)
+            engine::Log::Warning(std::string("stored ") + s.key + " " + std::to_string(stored) +
+                                 " is neither 0 nor 1; using " + (s.byDefault ? "1" : "0"));
+        state.*s.field = stored == 0 || stored == 1 ? stored == 1 : s.byDefault;
+    }
     engine::Services::Localization().ChangeLanguage(state.Language);
 }
 
@@ -98,6 +118,7 @@ void GameState::SaveGameState() {
     }
     store.SetInt("LevelDificculty", levelDificculty);
     store.SetString("Language", Language);
+    for (const SwitchKey& s : kSwitchKeys) store.SetInt(s.key, this->*s.field ? 1 : 0);
 }
 
 void GameState::DeleteGameState() { engine::Services::Storage().DeleteAll(); }
@@ -200,6 +221,10 @@ void GameState::Fields(engine::FieldVisitor& f) {
     f("ScoreSub100", ScoreSub100);
     f("Language", Language);
     f("BoomedBaloons", BoomedBaloons);
+    f("readAloud", readAloud);
+    f("showRightAnswer", showRightAnswer);
+    f("countingAid", countingAid);
+    f("noTimeLimit", noTimeLimit);
     f("ScreenSize", ScreenSize);
     f("gameId", gameId);
     f("testMode", testMode);
