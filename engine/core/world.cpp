@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -302,6 +303,18 @@ size_t World::routineCount() const {
     return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) {
         return !e->stopped && !e->routine.done();
     }));
+}
+
+double World::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& entry : routines_) {
+        if (!entry->stopped) due = std::min(due, entry->routine.SecondsUntilDue());
+    }
+    const double scale = Time::timeScale();
+    for (const DelayedDestroy& d : delayedDestroys_) {
+        if (scale > 0) due = std::min(due, std::max(0.0, (d.time - Time::timeAsDouble()) / scale));
+    }
+    return due;
 }
 
 void World::TickRoutines() {

@@ -81,6 +81,10 @@ public:
     // Seconds of unscaled time since the last frame; pass 1.0 / 60 (a double) for exact headless time.
     void Frame(double unscaledDeltaTime);
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    double maximumDeltaTime() const { return maximumDeltaTime_; }
+    // Real seconds until the first routine or delayed destruction falls due (infinity: none is
+    // timed). A window with nothing changing on it may sleep this long.
+    double SecondsUntilDue() const;
     // Runs at the end of the current frame, after removals.
     void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
     // Removes at once every marked object (also used when a scene is replaced).

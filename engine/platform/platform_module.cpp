@@ -17,6 +17,10 @@
 namespace engine {
 namespace {
 
+// Frames in a row that change nothing before the window starts sleeping between frames: a
+// change often shows a frame or two after what caused it.
+constexpr int kQuietFramesBeforeSleep = 3;
+
 struct Platform {
     std::unique_ptr<Window> window;
     std::unique_ptr<EventPump> pump;
@@ -57,13 +61,22 @@ void InstallWindowed(Runtime& runtime) {
     platform->pump->onClose = [] { Runtime::RequestClose(); };
     Window* window = platform->window.get();
     platform->pump->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
-    platform->pump->onResize = [shown](int, int) {
+    platform->pump->onResize = [shown, &render](int, int) {
         shown->Resize(0, 0);
         Screen::SetSize(shown->width(), shown->height());
+        render.RequestRedraw();
     };
+    platform->pump->onVisibility = [&render](bool visible) { render.SetHidden(!visible); };
+    platform->pump->onExposed = [&render] { render.RequestRedraw(); };
+    render.SetDrawWhenChanged(true);
     FrameHooks hooks;
     hooks.beforeFrame = [platform] { platform->pump->Pump(); };
     hooks.pacesItself = paced;
+    World& world = runtime.world();
+    hooks.idleSeconds = [&render, &world] {
+        return render.quietFrames() >= kQuietFramesBeforeSleep ? world.SecondsUntilDue() : 0.0;
+    };
+    hooks.waitForEvents = &EventPump::WaitForEvents;
     runtime.SetFrameHooks(std::move(hooks));
     // The renderer goes before its window.
     runtime.AtShutdown([platform, &render] {

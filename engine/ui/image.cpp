@@ -1,6 +1,8 @@
 #include "engine/ui/image.h"
 
 #include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -48,6 +50,13 @@ void Image::Fields(FieldVisitor& f) {
     Graphic::Fields(f);
     f("sprite", sprite);
     f("preserveAspect", preserveAspect);
+}
+
+uint64_t Image::ContentState() const {
+    StateHash h;
+    h.Add(static_cast<const void*>(sprite.get())).Add(preserveAspect);
+    if (sprite && sprite->texture()) h.Add(sprite->texture()->version());
+    return h.value();
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ public:
 
     void Draw(Painter& painter, const UiDrawContext& context) override;
     void Fields(FieldVisitor& f) override;
+
+protected:
+    uint64_t ContentState() const override;
 };
 
 }  // namespace engine

@@ -39,6 +39,9 @@ public:
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<Text>& ops);
 
+protected:
+    uint64_t ContentState() const override;
+
 private:
     void SetText(std::string value) { text = std::move(value); }
 
