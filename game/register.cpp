@@ -11,6 +11,7 @@
 #include "game/core/splash_screen.h"
 #include "game/core/splash_screen_loader.h"
 #include "game/autoplay/auto_player.h"
+#include "game/parents/register_parents.h"
 #include "game/register_balloons.h"
 #include "game/register_kit.h"
 #include "game/register_touch_kit.h"
@@ -41,6 +42,7 @@ void RegisterAll() {
     RegisterKitTypes();
     RegisterTouchKitTypes();
     RegisterUiTypes();
+    RegisterParentsTypes();
     RegisterAutoplay();
     RegisterVisualTypes();
     engine::RegisterServiceInstaller();

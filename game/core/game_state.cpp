@@ -44,9 +44,10 @@ void GameState::Start() {
                              "ResetProgress"})
         engine::Bus().Register(this, name);
     LoadGameState();
-    // A language asked for on the command line wins over the stored one (and is stored next time).
+    // A language asked for on the command line is this run's only: `Language` keeps the stored
+    // choice, so later runs start as before unless the child switches language in the menu.
     const std::string& requested = engine::LaunchOptions().lang;
-    if (!requested.empty() && engine::Services::Localization().ChangeLanguage(requested)) Language = requested;
+    if (!requested.empty()) engine::Services::Localization().ChangeLanguage(requested);
 }
 
 GameState& GameState::Recorded() { return Instance ? *Instance : *this; }

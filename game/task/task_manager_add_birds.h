@@ -21,6 +21,7 @@
 #include "engine/ui/text.h"
 #include "game/core/global_enums.h"
 #include "game/core/global_structures.h"
+#include "game/task/feedback_text.h"
 #include "game/task/task_numbers.h"
 #include "game/task/timer_sun_script.h"
 
@@ -157,8 +158,12 @@ private:
     engine::Transform* House(int32_t bird) const;
     void SendBirdHome();
     void ShowNewBest(const std::string& newBest);
+    // A load that replaces the level is under way: nothing new may start.
+    bool LevelEnding() const;
 
     bool completed_ = false;  // "Back" was posted; a level ends once
+    FeedbackText feedback_;   // the message on the task text
+    int64_t rainSoundFrame_ = -1;  // the frame the rain's sound last started in
 };
 
 }  // namespace game

@@ -333,16 +333,17 @@ TEST_F(GameStateTest, ASecondCopyGoesAwayWithoutResettingTheFirst) {
     EXPECT_EQ(world.bus().Observers("SaveGameState")->size(), 1u);
 }
 
-TEST_F(GameStateTest, ALanguageFromTheCommandLineWinsOverTheStoredOne) {
+TEST_F(GameStateTest, ALanguageFromTheCommandLineIsThisRunsOnly) {
     engine::Options options;
     options.lang = "mk";
     engine::SetLaunchOptions(options);
     store().SetString("Language", "en-US");
     GameState& state = Make();
-    EXPECT_EQ(state.Language, "mk");
     EXPECT_EQ(Services::Localization().CurrentLanguageCode(), "mk");
+    EXPECT_EQ(state.Language, "en-US");  // the stored choice
     state.SaveGameState();
-    EXPECT_EQ(store().GetString("Language"), "mk");
+    EXPECT_EQ(store().GetString("Language"), "en-US");
+    engine::SetLaunchOptions({});
 }
 
 TEST_F(GameStateTest, TheFourSwitchesLoadAndSaveUnderTheirOwnKeys) {
