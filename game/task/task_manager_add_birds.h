@@ -27,6 +27,8 @@
 
 namespace game {
 
+class TaskReader;
+
 class TaskManagerAddBirds final : public engine::Component {
     ENGINE_COMPONENT(TaskManagerAddBirds)
 public:
@@ -139,6 +141,8 @@ public:
     static void Operations(engine::OperationTable<TaskManagerAddBirds>& ops);
 
 private:
+    void AddHelpers();
+    TaskReader* Reader() const;
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();

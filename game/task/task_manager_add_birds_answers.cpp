@@ -11,6 +11,7 @@
 #include "game/task/birdy_script.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_reader.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -189,6 +190,7 @@ void TaskManagerAddBirds::SendBirdHome() {
     if (birdsinHouse <= 1) StartRoutine(WaitingMethodBirdInTheHouse(1));
     CallBird(kIntoHouse);
     GlideBird();
+    if (TaskReader* reader = Reader()) reader->BirdGoesHome(kGlideSeconds);
     ++birdsinHouse;
     SetMaxMinLimits();
     if (birdsinHouse <= 2) {

@@ -10,6 +10,7 @@
 // If a change elsewhere alters one of these runs on purpose, record it again from a build whose
 // switches are off: run the same command lines with --trace and replace the file.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -73,8 +74,9 @@ TEST(SwitchesOffTrace, EqualsTheGameBeforeTheSwitches) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto dir = std::filesystem::path(::testing::TempDir()) / (std::string("switches_off_") + c.name);
-        std::filesystem::remove_all(dir);
+        // A folder of its own: other checkouts on the machine may run this same test at once.
+        testing_support::TempFolder folder;
+        const std::filesystem::path dir = folder.path();
         std::filesystem::create_directories(dir / "data");
         std::ofstream(dir / "data" / "progress.json")
             << R"({"ReadAloud": 0, "ShowRightAnswer": 0, "CountingAid": 0, "NoTimeLimit": 0})";
@@ -91,6 +93,5 @@ TEST(SwitchesOffTrace, EqualsTheGameBeforeTheSwitches) {
         for (size_t i = 0; i < std::min(now.size(), before.size()); ++i)
             ASSERT_EQ(now[i], before[i]) << "first difference at line " << i + 1;
         EXPECT_EQ(now.size(), before.size());
-        std::filesystem::remove_all(dir);
     }
 }
