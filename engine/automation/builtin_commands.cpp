@@ -3,14 +3,14 @@
 #include "engine/automation/automation_hooks.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/object_description.h"
-#include "engine/automation/object_lookup.h"
-#include "engine/automation/payload.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/json_fields.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/messages/object_lookup.h"
+#include "engine/messages/payload.h"
 #include "engine/scenes/scene_manager.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "engine/automation/object_description.h"
 
-#include "engine/automation/object_lookup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/json_fields.h"
+#include "engine/messages/object_lookup.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
-#include "engine/input/input_module.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/platform/platform_module.h"
+#include "engine/runtime/input_module.h"
+#include "engine/runtime/platform_module.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/register_ui_types.h"
 

@@ -1,10 +1,10 @@
 #include "game/core/game_state.h"
 
+#include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
-#include "engine/runtime/options.h"
 #include "engine/services/services.h"
 #include "game/core/single_instance.h"
 

@@ -3,6 +3,7 @@
 // the level menu with the new best score on its button, then quit and started again on the same
 // data folder: the best score and the language chosen before are still there.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -82,13 +83,9 @@ std::vector<json> Trace(const std::string& path) {
 
 class MenusEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "e2e_menus";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    // A folder of this test's own: the tests of this suite run side by side.
+    testing_support::TempFolder folder;
+    std::filesystem::path dir{folder.path()};
 };
 
 }  // namespace

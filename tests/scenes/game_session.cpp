@@ -1,10 +1,10 @@
 #include "game_session.h"
 
+#include "engine/automation/input_commands.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
-#include "engine/input/input_commands.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"

@@ -4,11 +4,11 @@
 // instead of leaving a button that does nothing.
 #include "level_run.h"
 
-#include "engine/automation/object_lookup.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/json_fields.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/messages/object_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
-#include "engine/automation/object_lookup.h"
-#include "engine/automation/payload.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/messages/object_lookup.h"
+#include "engine/messages/payload.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>

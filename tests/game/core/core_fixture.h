@@ -2,9 +2,9 @@
 // small scenes and manager templates, with stand-ins for the two managers that live elsewhere.
 #pragma once
 
+#include "engine/base/options.h"
 #include "engine/core/world.h"
 #include "engine/data/prefab.h"
-#include "engine/runtime/options.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "game/core/single_instance.h"

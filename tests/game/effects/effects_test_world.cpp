@@ -9,7 +9,7 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
 #include "game/register_balloons.h"
 

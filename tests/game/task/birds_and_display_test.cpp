@@ -2,7 +2,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/instantiate.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/slider.h"
 #include "game/task/birdy_script.h"
 #include "game/task/location.h"

@@ -1,6 +1,6 @@
-#include "engine/runtime/options.h"
+#include "engine/base/options.h"
 
-#include "engine/automation/number_text.h"
+#include "engine/base/number_text.h"
 
 #include <cstdio>
 #include <functional>

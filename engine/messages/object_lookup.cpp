@@ -1,4 +1,4 @@
-#include "engine/automation/object_lookup.h"
+#include "engine/messages/object_lookup.h"
 
 #include "engine/core/world.h"
 

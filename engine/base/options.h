@@ -2,7 +2,7 @@
 // LaunchOptions(): the game reads --scene, --autoplay, --lang, --offline, --now, --data-dir and --ads.
 #pragma once
 
-#include "engine/runtime/local_date_time.h"
+#include "engine/base/local_date_time.h"
 
 #include <cstdint>
 #include <optional>

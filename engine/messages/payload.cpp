@@ -1,8 +1,8 @@
-#include "engine/automation/payload.h"
+#include "engine/messages/payload.h"
 
-#include "engine/automation/number_text.h"
-#include "engine/automation/object_lookup.h"
+#include "engine/base/number_text.h"
 #include "engine/core/world.h"
+#include "engine/messages/object_lookup.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
-#include "engine/platform/platform_module.h"
+#include "engine/runtime/platform_module.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/input/screen.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/renderer_choice.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_device.h"
-#include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/render_module.h"
 #include "engine/runtime/runtime.h"
 
 #include <memory>

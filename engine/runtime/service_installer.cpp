@@ -1,4 +1,4 @@
-#include "engine/services/service_installer.h"
+#include "engine/runtime/service_installer.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -1,11 +1,11 @@
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 
 #include "engine/automation/automation_hooks.h"
 #include "engine/core/component_type.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"

@@ -1,7 +1,7 @@
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 
+#include "engine/automation/input_commands.h"
 #include "engine/core/world.h"
-#include "engine/input/input_commands.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/runtime.h"
 

@@ -1,4 +1,4 @@
-#include "engine/automation/command_line.h"
+#include "engine/messages/command_line.h"
 
 namespace engine {
 namespace {

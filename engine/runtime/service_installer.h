@@ -4,7 +4,7 @@
 // writes whatever is still pending.
 #pragma once
 
-#include "engine/runtime/options.h"
+#include "engine/base/options.h"
 
 namespace engine {
 
