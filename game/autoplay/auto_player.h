@@ -85,7 +85,4 @@ private:
     int taps_ = 0;
 };
 
-// Adds the installer that starts the auto player when the command line asks for it.
-void RegisterAutoplay();
-
 }  // namespace game

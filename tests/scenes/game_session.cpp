@@ -10,12 +10,9 @@
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
+#include "game/game.h"
 
 #include <gtest/gtest.h>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace scene_testing {
 

@@ -5,18 +5,16 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
+#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
 
 #include <chrono>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace scene_testing {
 
@@ -44,6 +42,7 @@ LevelEnd Snapshot(engine::World& world) {
     }
     end.scorePanelText = PanelText(world, "ScorePanel");
     end.extraPanelText = PanelText(world, "ExtraPanel");
+    if (const engine::Camera* camera = engine::Camera::main()) end.cameraSize = camera->orthographicSize;
     return end;
 }
 

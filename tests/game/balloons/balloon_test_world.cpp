@@ -20,7 +20,7 @@
 #include "game/balloons/baloon_empty_script.h"
 #include "game/balloons/baloon_script.h"
 #include "game/balloons/score_adder.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 
 namespace balloon_testing {
 
@@ -58,7 +58,7 @@ BalloonTest::BalloonTest() : oldRoot_(engine::Assets::root()) {
     engine::RegisterParticleTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
-    game::RegisterBalloonTypes();
+    game::RegisterAll();
     engine::Random::Seed(7);
 
     assets.Write("prefabs/Explosion.json", R"({"name": "Explosion", "components": [{"type": "ParticleSystem",

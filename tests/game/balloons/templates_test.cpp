@@ -31,8 +31,8 @@
 #include "game/core/game_state.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/special_effects_helper.h"
+#include "game/game.h"
 #include "game/input/letter_ai_movement_script.h"
-#include "game/register_balloons.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         engine::RegisterParticleTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
-        game::RegisterBalloonTypes();
+        game::RegisterAll();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
         engine::Assets::ClearCache();
         // What the templates refer to in a task scene.

@@ -8,16 +8,13 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "game/core/single_instance.h"
+#include "game/game.h"
 #include "support/recorder.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace core_testing {
 

@@ -18,7 +18,7 @@
 #include "game/effects/custom_force.h"
 #include "game/effects/speccial_power_script2.h"
 #include "game/effects/tint_script.h"
-#include "game/register_kit.h"
+#include "game/game.h"
 #include "support/temp_folder.h"
 
 using namespace engine;
@@ -32,7 +32,7 @@ protected:
         RegisterRenderTypes();
         RegisterPhysicsTypes();
         RegisterParticleTypes();
-        game::RegisterKitTypes();
+        game::RegisterAll();
         Assets::SetRoot(assets.path());
         Assets::ClearCache();
     }

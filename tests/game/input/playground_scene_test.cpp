@@ -21,19 +21,13 @@
 #include "engine/ui/register_ui_types.h"
 #include "game/balloons/baloon_flying_script.h"
 #include "game/files/file_manager.h"
+#include "game/game.h"
 #include "game/input/hit_area.h"
 #include "game/input/spawn_by_swipe.h"
-#include "game/register_balloons.h"
-#include "game/register_kit.h"
-#include "game/register_touch_kit.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace {
 
@@ -53,9 +47,6 @@ protected:
         engine::RegisterAnimationTypes();
         engine::RegisterAudioTypes();
         game::RegisterAll();
-        game::RegisterBalloonTypes();
-        game::RegisterKitTypes();
-        game::RegisterTouchKitTypes();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
         engine::Assets::ClearCache();
         world.System<engine::InputSystem>();

@@ -17,13 +17,10 @@
 #include "game/balloons/baloon_script.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/special_effects_helper.h"
+#include "game/game.h"
 #include "game/input/letter_ai_movement_script.h"
 #include "game/task/register_task.h"
 #include "support/recorder.h"
-
-namespace game {
-void RegisterAll();
-}
 
 namespace task_testing {
 

@@ -16,7 +16,7 @@
 #include "engine/render/texture.h"
 #include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 #include "game/visuals/repeat_sprite_boundary.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
@@ -33,7 +33,7 @@ protected:
     BackgroundTest() : oldRoot_(engine::Assets::root()) {
         engine::Prefab::RegisterLoader();
         engine::RegisterRenderTypes();
-        game::RegisterBalloonTypes();
+        game::RegisterAll();
         // A 2 x 1 unit tile (100 pixels a unit), a second shape, and a template with nothing drawn.
         assets.Write(
             "images/tile.svg",

@@ -7,14 +7,11 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/render_module.h"
 #include "engine/scenes/scene_manager.h"
+#include "game/game.h"
 #include "game/visuals/fading.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
-
-namespace game {
-void RegisterAll();
-}
 
 using game::Fading;
 using testing_support::RunFrames;

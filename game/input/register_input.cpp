@@ -1,11 +1,10 @@
-#include "game/register_touch_kit.h"
+#include "game/input/register_input.h"
 
 #include "engine/core/component_type.h"
-#include "game/files/file_gui.h"
-#include "game/files/file_manager.h"
 #include "game/input/drag_object.h"
 #include "game/input/hit_area.h"
 #include "game/input/joystick_input.h"
+#include "game/input/letter_ai_movement_script.h"
 #include "game/input/pinch_zoom.h"
 #include "game/input/scroll.h"
 #include "game/input/spawn_by_swipe.h"
@@ -17,7 +16,7 @@
 
 namespace game {
 
-void RegisterTouchKitTypes() {
+void RegisterTouchTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<swipeGesture>();
     ComponentRegistry::Register<PinchZoom>();
@@ -30,8 +29,7 @@ void RegisterTouchKitTypes() {
     ComponentRegistry::Register<HitArea>();
     ComponentRegistry::Register<Spawner>();
     ComponentRegistry::Register<TestController>();
-    ComponentRegistry::Register<FileManager>();
-    ComponentRegistry::Register<FileGUI>();
+    ComponentRegistry::Register<LetterAIMovementScript>();
 }
 
 }  // namespace game

@@ -1,8 +1,6 @@
-#include "game/register_ui.h"
+#include "game/ui/register_ui.h"
 
 #include "engine/core/component_type.h"
-#include "game/audio/animated_gifsimulator.h"
-#include "game/autoplay/menu_player.h"
 #include "game/ui/add_sub_menu.h"
 #include "game/ui/button_events.h"
 #include "game/ui/button_level_events.h"
@@ -18,14 +16,9 @@
 #include "game/ui/slider_script.h"
 #include "game/ui/toggle_events.h"
 #include "game/ui/toggle_group_script.h"
-#include "game/visuals/camera_fade.h"
-#include "game/visuals/display_texture_full_screen.h"
-#include "game/visuals/grab_texture.h"
-#include "game/visuals/zoom_in_camera.h"
 
 namespace game {
 
-namespace {
 void RegisterMenuTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<MainMenu2>();
@@ -35,10 +28,6 @@ void RegisterMenuTypes() {
     ComponentRegistry::Register<MenuKeys>();
     ComponentRegistry::Register<MenuMusic>();
     ComponentRegistry::Register<MusicSwitch>();
-}
-
-void RegisterControlTypes() {
-    using engine::ComponentRegistry;
     ComponentRegistry::Register<InactiveGUIManager>();
     ComponentRegistry::Register<GUIStateManager>();
     ComponentRegistry::Register<ButtonEvents>();
@@ -47,25 +36,6 @@ void RegisterControlTypes() {
     ComponentRegistry::Register<ToggleGroupScript>();
     ComponentRegistry::Register<SliderScript>();
     ComponentRegistry::Register<LocalizedText_test>();
-    ComponentRegistry::Register<AnimatedGifsimulator>();
-}
-
-void RegisterScreenEffectTypes() {
-    using engine::ComponentRegistry;
-    ComponentRegistry::Register<CameraFadeOverlay>();
-    ComponentRegistry::Register<CameraFade>();
-    ComponentRegistry::Register<CameraZoom>();
-    ComponentRegistry::Register<ZoomInCamera>();
-    ComponentRegistry::Register<DisplayTextureFullScreen>();
-    ComponentRegistry::Register<GrabTexture>();
-}
-}  // namespace
-
-void RegisterUiTypes() {
-    RegisterMenuTypes();
-    RegisterControlTypes();
-    RegisterScreenEffectTypes();
-    RegisterMenuPlayers();
 }
 
 }  // namespace game
