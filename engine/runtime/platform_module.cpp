@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/assets.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/renderer_choice.h"
 #include "engine/platform/screen.h"
@@ -43,6 +44,8 @@ void InstallWindowed(Runtime& runtime) {
     std::string error;
     platform->window = Window::Open(settings, &error);
     if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
+    const std::string& icon = runtime.settings().windowIcon;
+    if (!icon.empty() && !platform->window->SetIcon(Assets::FullPath(icon), &error)) Log::Warning(error);
     const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
     const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
     std::string fallback;

@@ -1,6 +1,7 @@
 #include "game/task/register_task.h"
 
 #include "engine/core/component_type.h"
+#include "game/task/answer_reveal.h"
 #include "game/task/birdy_script.h"
 #include "game/task/main_hud_gui.h"
 #include "game/task/number_object.h"
@@ -20,6 +21,7 @@ void RegisterTaskTypes() {
     engine::ComponentRegistry::Register<NumberObject>();
     engine::ComponentRegistry::Register<MainHUDGui>();
     engine::ComponentRegistry::Register<TaskReader>();
+    engine::ComponentRegistry::Register<AnswerReveal>();
     engine::ComponentRegistry::Register<TaskTextTap>();
 }
 

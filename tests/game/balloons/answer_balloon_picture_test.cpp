@@ -13,6 +13,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "game/game.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace {
 
