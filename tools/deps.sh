@@ -16,7 +16,7 @@ SKYSUMS_PACKAGE_PACKAGES=(
 # with the validators of its desktop entry, metadata and contents.
 SKYSUMS_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
-  espeak-ng sox libsox-fmt-all vorbis-tools
+  espeak-ng sox libsox-fmt-all vorbis-tools opus-tools
   xvfb xdotool imagemagick x11-utils
   "${SKYSUMS_PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian man-db
 )

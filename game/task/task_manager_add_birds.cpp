@@ -12,6 +12,7 @@
 #include "game/core/game_state.h"
 #include "game/core/get_or_add_component.h"
 #include "game/task/answer_reveal.h"
+#include "game/task/counting_aid.h"
 #include "game/task/task_reader.h"
 
 namespace game {
@@ -70,7 +71,11 @@ void TaskManagerAddBirds::Start() {
 void TaskManagerAddBirds::AddHelpers() {
     GetOrAddComponent<TaskReader>(this);
     GetOrAddComponent<AnswerReveal>(this);
+    GetOrAddComponent<CountingAid>(this);
 }
+
+// Gentle mode without a time limit: the sun still sets, and the task waits at the horizon.
+bool TaskManagerAddBirds::WaitsForAnswer() { return GameState::Instance && GameState::Instance->noTimeLimit; }
 
 TaskReader* TaskManagerAddBirds::Reader() const { return GetComponent<TaskReader>(); }
 AnswerReveal* TaskManagerAddBirds::Reveal() const { return GetComponent<AnswerReveal>(); }
@@ -149,8 +154,9 @@ void TaskManagerAddBirds::CountDown(float dt) {
 
 void TaskManagerAddBirds::UpdateTask(float dt) {
     CountDown(dt);
+    if (timerTask < 0 && WaitsForAnswer()) timerTask = 0;
     MoveSunTo(timerTaskMax - timerTask, timerTaskMax);
-    if (timerTask <= 0) TimeIsUpForTask();
+    if (timerTask <= 0 && !WaitsForAnswer()) TimeIsUpForTask();
 }
 
 void TaskManagerAddBirds::MoveSunTo(float elapsed, float total) {

@@ -145,6 +145,7 @@ private:
     void AddHelpers();
     TaskReader* Reader() const;
     AnswerReveal* Reveal() const;
+    static bool WaitsForAnswer();
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();
