@@ -101,6 +101,7 @@ void RenderSystem::OnRender() {
     if (drawWhenChanged_ && device_) {
         if (hidden_) {
             gui_.clear();
+            GUI::ResetState();
             stats_ = {};
             ++quietFrames_;
             return;
@@ -109,6 +110,7 @@ void RenderSystem::OnRender() {
         const uint64_t signature = PictureSignature();
         if (!redrawAsked_ && signature == shownSignature_) {
             gui_.clear();
+            GUI::ResetState();  // as a drawn frame does
             ++quietFrames_;
             return;
         }
