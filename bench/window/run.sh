@@ -55,7 +55,7 @@ measure() {
   case $program in
     tuxmath) cmd=(/usr/lib/tuxmath/tuxmath) ;;
     gcompris) cmd=(/usr/games/gcompris-qt) ;;
-    eduactiv8) cmd=(python3 /usr/share/games/pysiogame/eduactiv8.py); cwd=/usr/share/games/pysiogame ;;
+    eduactiv8) cmd=(/usr/bin/python3 /usr/share/games/pysiogame/eduactiv8.py); cwd=/usr/share/games/pysiogame ;;
     *) local i
        for i in "${!names[@]}"; do [ "${names[$i]}" = "$program" ] && cmd=("${bins[$i]}"); done
        cmd+=(--data-dir "$(mktemp -d "$work/data.XXXXXX")")
