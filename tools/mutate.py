@@ -135,6 +135,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "test"))
     ap.add_argument("--jobs", default=os.environ.get("SKYSUMS_JOBS", "4"))
     ap.add_argument("--json", help="write the survivors here")
+    ap.add_argument("--also", action="append", default=[],
+                    help="another test program a survivor must also pass (e.g. test_scenes); repeatable")
     ap.add_argument("--replay", help="run again only the survivors a --json file recorded (found by their mutated "
                                      "line, so they are found after the code around them moved)")
     args = ap.parse_args()
@@ -160,7 +162,7 @@ def main():
         mutants = random.Random(args.seed).sample(mutants, args.limit)
         mutants.sort()
 
-    build = ["cmake", "--build", args.build, "--target", target, "-j", str(args.jobs)]
+    build = ["cmake", "--build", args.build, "--target", target, *args.also, "-j", str(args.jobs)]
     code, out = run(build, 1800)
     if code != 0:
         sys.exit("mutate: the unmutated build fails:\n" + out[-3000:])
@@ -183,7 +185,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *a: (restore(), sys.exit(143)))
 
     survivors, killed, not_built = [], 0, 0
-    print(f"mutate: {len(mutants)} mutants of {args.folder}, tested by {target}", flush=True)
+    print(f"mutate: {len(mutants)} mutants of {args.folder}, tested by {' and '.join([target, *args.also])}",
+          flush=True)
     for n, (f, i, name, new) in enumerate(mutants, 1):
         path = os.path.join(ROOT, f)
         with open(path) as fh:
@@ -201,6 +204,10 @@ def main():
                 verdict = "does not build"
             else:
                 code, out = run(test, max(60, baseline * 10))
+                for extra in args.also if code == 0 else []:
+                    code, out = run([os.path.join(args.build, "tests", extra), "--gtest_brief=1"], 900)
+                    if code != 0:
+                        break
                 if code == 0:
                     survivors.append({"file": f, "line": i + 1, "mutation": name, "code": new.strip()})
                     verdict = "SURVIVED"
