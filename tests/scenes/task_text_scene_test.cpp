@@ -139,3 +139,14 @@ TEST_F(TaskTextScene, ALevelOnItsWayOutStartsNoRain) {
     ASSERT_EQ(engine::SceneManager::Of(world()).activeSceneName(), "MenuLevelAdd");
     EXPECT_EQ(RainSoundsSince(back), 0);
 }
+
+// At the start the task text says "Let's start!"; the Start button below it shows a play sign
+// rather than saying it a second time.
+TEST_F(TaskTextScene, TheStartWordStandsOnceAtTheStart) {
+    int saying = 0;
+    for (engine::Text* t : world().FindObjectsOfType<engine::Text>())
+        saying += t->isActiveAndEnabled() && t->text == level->startValue;
+    EXPECT_EQ(saying, 1);
+    EXPECT_EQ(text->text, level->startValue);
+    EXPECT_TRUE(world().Find("Canvas/StartButton/Icon"));
+}
