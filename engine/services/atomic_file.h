@@ -14,8 +14,12 @@ std::string FolderOf(const std::string& path);
 // Writes `tempPath`, flushes it to the disk, renames it over `path` and flushes the folder.
 bool WriteAtomically(const std::string& path, const std::string& tempPath, const std::string& text,
                      std::string& error);
-// Appends a line (a newline is added) in one write.
-bool AppendLine(const std::string& path, const std::string& line, std::string& error);
+enum class Flush { No, ToDisk };
+// Appends a line (a newline is added) in one write; with Flush::ToDisk it is on the disk on return.
+bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush = Flush::No);
+// Moves a file that could not be read out of the way, to the first free name of the form
+// <path>.corrupt-<local time>[-n]; that name, or empty (with the reason) if it could not be moved.
+std::string MoveAside(const std::string& path, std::string& error);
 bool Exists(const std::string& path);
 
 }  // namespace engine::FileIo
