@@ -85,6 +85,15 @@ def icon(name, sprite, size):
     return {"name": name, "components": [rect((0, 0), (size, size)), image(sprite, WHITE, False, True)]}
 
 
+def dancing_note():
+    """The music toggle's note: it bobs twice a second while the music plays, and holds still
+    while it is off (the picture player on the note alone, so the toggle's own pictures stay)."""
+    note = icon("Note", "images/menu/note.svg", 120)
+    note["components"].append({"type": "AnimatedGifsimulator", "fields": {
+        "frames": ["images/menu/note.svg", "images/menu/note_bob.svg"], "framesPerSecond": 2, "isButton": True}})
+    return note
+
+
 def binding(target, operation, argument=None):
     b = {"target": {"ref": target}, "operation": operation}
     if argument is not None:
@@ -252,8 +261,9 @@ def main_menu():
         rect((-130, -130), (170, 170), (1, 1)), image(PANEL, WHITE),
         {"type": "Toggle", "fields": {"graphic": {"ref": canvas_path + "/MusicToggle/Off"},
                                       "onValueChanged": [binding(menu, "MusicPlayPause")]}},
-        {"type": "ToggleEvents", "fields": {}}, {"type": "MusicSwitch", "fields": {}}],
-        "children": [icon("Note", "images/menu/note.svg", 120), icon("Off", "images/menu/cross.svg", 140)]}
+        {"type": "ToggleEvents", "fields": {}},
+        {"type": "MusicSwitch", "fields": {"note": {"ref": canvas_path + "/MusicToggle/Note"}}}],
+        "children": [dancing_note(), icon("Off", "images/menu/cross.svg", 140)]}
     cv = canvas("CanvasMainMenu", [
         sky(), hill(),
         turned(label("Title", (0, -360), (1040, 220), 112, "Sky Sums", key="title", color=WHITE, anchor=(0.5, 1),
