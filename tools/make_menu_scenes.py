@@ -146,8 +146,9 @@ def boot():
             turned({"name": "Balloon", "components": [rect((0, 220), (360, 480)),
                                                       image("images/balloon.svg", BALLOONS[1], False, True)]},
                    (0, 140), (300, 400)),
-            turned(label("Title", (0, -200), (1000, 200), 150, "Sky Sums", key="title", color=WHITE, outline=INK),
-                   (0, -250)),
+            # Two lines where the title is long (in Macedonian).
+            turned(wrapped(label("Title", (0, -260), (1000, 400), 140, "Sky Sums", key="title", color=WHITE,
+                                 outline=INK)), (0, -280), (1400, 300)),
         ]),
         # Long enough to be seen, short enough not to keep a child waiting.
         {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"loadLevelName": "MenuMain1",
