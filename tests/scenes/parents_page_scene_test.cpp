@@ -80,8 +80,8 @@ TEST_F(ParentsPageTest, ReachedOnlyThroughTheGateAndLeftWithBack) {
     session.TapObject(kGate + "/Panel/Card/Cancel");
     session.Seconds(1);
     EXPECT_EQ(session.activeScene(), "MenuMain1") << "cancelling the gate stays in the menu";
-    EXPECT_TRUE(session.Of("post").empty() ||
-                std::none_of(session.Of("post").begin(), session.Of("post").end(),
+    const auto posts = session.Of("post");  // one copy: both ends must come from the same list
+    EXPECT_TRUE(std::none_of(posts.begin(), posts.end(),
                              [](const nlohmann::json& e) { return e["name"] == "ScreenToParents"; }));
 
     EnterPage();
