@@ -82,6 +82,7 @@ TEST_F(RainTest, ARainStartsAtTheOriginMakesBalloonsForItsSecondsAndEndsOnTime) 
     EXPECT_EQ(l.BalloonsToBoom, 0);
     // The next task follows timeShowResult + 0.5 s after the rain's end.
     Frames(static_cast<int>((2.8 + 0.5) * 60) - 16);
+    EXPECT_EQ(taskText().text, "") << "the result is taken down before the next sum";
     EXPECT_EQ(l.taskStatus, Level::kIdle);
     Frames(1);
     EXPECT_EQ(l.taskStatus, Level::kTaskRunning);
