@@ -34,17 +34,6 @@ void ScreenController::Start() {
     engine::Bus().Register(this, "ScreenToParents");
 }
 
-const char* ScreenController::SceneOf(ScreenType screen) {
-    const int32_t value = ToInt(screen);
-    if (screen == ScreenType::MainMenu) return "MenuMain1";
-    if (screen == ScreenType::MenuAdd) return "MenuLevelAdd";
-    if (screen == ScreenType::MenuSub) return "MenuLevelSub";
-    if (screen == ScreenType::Parents) return kParentsScene;
-    if (value >= ToInt(ScreenType::TaskAdd10) && value <= ToInt(ScreenType::TaskAdd100)) return "LevelTaskAdd";
-    if (value >= ToInt(ScreenType::TaskSub10) && value <= ToInt(ScreenType::TaskSub100)) return "LevelTaskSub";
-    return "";
-}
-
 // ---- requests -------------------------------------------------------------------------------
 
 void ScreenController::GoTo(ScreenType screen, bool showAdd) {

@@ -65,9 +65,6 @@ public:
 
     static constexpr const char* kParentsScene = "ParentsPage";
 
-    // The scene a screen type leads to ("" for Quit and TaskOrder).
-    static const char* SceneOf(ScreenType screen);
-
     void Awake() override;
     void Start() override;
     static void Operations(engine::OperationTable<ScreenController>& ops);
