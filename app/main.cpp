@@ -1,10 +1,7 @@
 // Sky Sums: reads the command line, registers the game with the engine and runs it.
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
-
-namespace game {
-void RegisterAll();
-}
+#include "game/game.h"
 
 int main(int argc, char** argv) {
     const engine::ParsedCommandLine parsed = engine::ParseCommandLine(argc, argv);

@@ -12,6 +12,7 @@
 #include "engine/scenes/scene_manager.h"
 #include "game/autoplay/auto_player.h"
 #include "game/core/game_state.h"
+#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +21,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace {
 
@@ -58,7 +55,6 @@ std::unique_ptr<engine::Runtime> StartGame(engine::Options options) {
     engine::Runtime::ClearInstallers();
     engine::AddEngineModules();
     game::RegisterAll();
-    game::RegisterAutoplay();
     auto runtime = std::make_unique<engine::Runtime>(std::move(options));
     if (runtime->Start() != 0) return nullptr;
     return runtime;

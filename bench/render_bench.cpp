@@ -12,11 +12,11 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
-#include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/render_module.h"
 
 #include <benchmark/benchmark.h>
 

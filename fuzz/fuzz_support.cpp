@@ -5,14 +5,11 @@
 #include "engine/data/assets.h"
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/run_commands.h"
+#include "game/game.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace fuzzing {
 

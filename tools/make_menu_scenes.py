@@ -163,7 +163,7 @@ def main_menu():
             wrapped(label("Question", (0, 215), (760, 220), 64, "", key="rate.question")),
             button("RateNow", (0, 10), (700, 170), "images/ui/panel.svg", GREEN,
                    [label("Label", (0, 0), (680, 160), 64, "", key="rate.now", color=WHITE, outline=INK)],
-                   bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
+                   bindings=[binding(canvas_path + "/GateRate", "Open")]),
             button("AnotherTime", (0, -200), (700, 170), "images/ui/panel.svg", SKY,
                    [label("Label", (0, 0), (680, 160), 64, "", key="rate.later", color=WHITE, outline=INK)],
                    bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonAnotherTime")])]}]}
@@ -179,9 +179,50 @@ def main_menu():
                                         "onSwipeLeft": [binding(menu, "MapMoveRight")]}},
         {"type": "MenuKeys", "fields": {"musicToggle": {"ref": canvas_path + "/MusicToggle"}}},
         {"type": "MenuMusic", "fields": {}}])
+    cv["children"] += main_menu_gates(canvas_path)
     return {"objects": [camera(), {"name": menu, "components": [{"type": "MainMenu2", "fields": {
         "RateUsButton": {"ref": canvas_path + "/PanelButtons/PageRight/RateUs"},
         "language": {"ref": canvas_path + "/LanguageButton/Label"}}}], "children": [cv]}]}
+
+
+# ---- the parents' gate -------------------------------------------------------------------------
+# A grown-ups' task in front of every way out of the game and in front of the parents' page.
+
+def parents_gate(name, parent_path, on_passed=None, post_on_passed=None):
+    """A gate object (always active, catching nothing) with its panel, shown when it opens, last
+    among its siblings so that it covers them."""
+    path = parent_path + "/" + name
+    card = path + "/Panel/Card"
+    choices = []
+    for i in range(6):
+        x, y = (i % 3 - 1) * 300, 110 if i < 3 else -140
+        choices.append(button("Choice%d" % i, (x, y), (250, 210), "images/ui/panel.svg", SKY,
+                              [label("Label", (0, 0), (240, 200), 104, "", color=WHITE, outline=INK)]))
+    bar = {"name": "Progress", "components": [rect((0, -330), (780, 56)), image("images/ui/panel.svg", [0.85, 0.88, 0.92, 1], False)],
+           "children": [{"name": "Fill", "components": [rect((0, 0), (780, 56), (0, 0.5), (0, 0.5)),
+                                                        image("images/ui/panel.svg", GREEN, False)]}]}
+    panel = {"name": "Panel", "active": False, "components": [
+        rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.8])], "children": [
+        {"name": "Card", "components": [rect((0, 0), (980, 1200)), image(None, [0.97, 0.98, 1, 1])], "children": [
+            label("Title", (0, 510), (900, 110), 72, "", key="gate.title"),
+            wrapped(label("Question", (0, 350), (900, 220), 54, "")),
+        ] + choices + [bar,
+            label("Hint", (0, -420), (900, 90), 48, "", color=CORAL),
+            button("Cancel", (0, -520), (440, 130), "images/ui/panel.svg", CORAL,
+                   [label("Label", (0, 0), (420, 120), 60, "", key="gate.cancel", color=WHITE, outline=INK)],
+                   bindings=[binding(path, "Cancel")])]}]}
+    fields = {"panel": {"ref": path + "/Panel"}, "question": {"ref": card + "/Question"},
+              "hint": {"ref": card + "/Hint"}, "progress": {"ref": card + "/Progress/Fill"},
+              "choices": [{"ref": card + "/Choice%d" % i} for i in range(6)],
+              "onPassed": on_passed or [], "postOnPassed": post_on_passed or []}
+    return {"name": name, "components": [rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)),
+                                         {"type": "ParentsGate", "fields": fields}], "children": [panel]}
+
+
+def main_menu_gates(canvas_path):
+    """What the main menu adds for grown-ups: the gate in front of the store page."""
+    return [parents_gate("GateRate", canvas_path,
+                         on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")])]
 
 
 def level_menu(is_add):

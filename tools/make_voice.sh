@@ -1,9 +1,10 @@
 #!/bin/bash
 # Speaks the birds' voice lines in both languages with espeak-ng and writes them as small Ogg
-# files under assets/audio/voice/<language>/. The sentences below are the whole source: the
-# localization files list the clips by key (Sound.Parrot.True.1 ...), so a sentence added here
-# needs its key added to assets/i18n/<language>.json as well (tools/make_voice.sh --keys prints
-# the lines to paste).
+# files under assets/audio/voice/<language>/, and the words the game reads a sum with (the
+# numbers 0 to 100, "plus", "minus", "equals") as small Opus files beside them. The sentences
+# below are the whole source: the localization files list the clips by key (Sound.Parrot.True.1,
+# Voice.Number.7 ...), so a sentence added here needs its key added to
+# assets/i18n/<language>.json as well (tools/make_voice.sh --keys prints the lines to paste).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,6 +41,22 @@ LINES_mk=(
   "Sound.Birdy.House|birdy_house|Стигнав дома!"
 )
 
+# The words of a sum: key|file stem|what is spoken. Numbers are given as numerals, which the
+# voice of each language says in its own words.
+WORDS_en_US=("Voice.Plus|plus|plus" "Voice.Minus|minus|minus" "Voice.Equals|equals|equals")
+WORDS_mk=("Voice.Plus|plus|плус" "Voice.Minus|minus|минус" "Voice.Equals|equals|еднакво")
+# Read to a child who is counting along: slower, a little lower and calmer than the praise, with
+# longer gaps between words (-g, in 10 ms units).
+WORD_SPEED=115
+WORD_PITCH=60
+WORD_GAP=4
+
+words_of() {
+  local name="WORDS_${1//-/_}[@]" n
+  printf '%s\n' "${!name}"
+  for n in $(seq 0 100); do printf 'Voice.Number.%d|number_%d|%d\n' "$n" "$n" "$n"; done
+}
+
 lines_of() {
   local name="LINES_${1//-/_}[@]"
   printf '%s\n' "${!name}"
@@ -68,15 +85,41 @@ speak() {
   printf '%-6s %-22s %-40s %s\n' "$language" "$key" "$asset" "$sentence"
 }
 
+# A word of a sum: mono 16 kHz, silence trimmed to a few milliseconds, levelled with a gentle
+# compressor so that every number sounds equally loud, then Opus at a low speech bitrate (a
+# word is about two kilobytes).
+speak_word() {
+  local language="$1" key="$2" asset="$3" sentence="$4"
+  mkdir -p "$(dirname "$ROOT/assets/$asset")"
+  espeak-ng -v "${VOICE[$language]}" -s "$WORD_SPEED" -p "$WORD_PITCH" -g "$WORD_GAP" -w "$WORK/raw.wav" "$sentence"
+  sox -q "$WORK/raw.wav" -r 16000 -c 1 -b 16 "$WORK/clean.wav" \
+    silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse \
+    compand 0.01,0.2 -70,-70,-40,-20,0,-6 -2 gain -n -1 pad 0.01 0.03
+  opusenc --quiet --bitrate 12 --framesize 20 "$WORK/clean.wav" "$ROOT/assets/$asset"
+  printf '%-6s %-22s %-40s %s\n' "$language" "$key" "$asset" "$sentence"
+}
+
+# Walks the words of a language: calls $2 with language, key, asset path and what is spoken.
+each_word() {
+  local language="$1" action="$2" key stem sentence
+  while IFS='|' read -r key stem sentence; do
+    "$action" "$language" "$key" "audio/voice/$language/$stem.opus" "$sentence"
+  done < <(words_of "$language")
+}
+
 print_key() { printf '    "%s": "%s",\n' "$2" "$3"; }
 
-for tool in espeak-ng sox oggenc; do
-  command -v "$tool" >/dev/null || { echo "make_voice: $tool is missing (apt-get install espeak-ng sox vorbis-tools)" >&2; exit 1; }
+for tool in espeak-ng sox oggenc opusenc; do
+  command -v "$tool" >/dev/null ||
+    { echo "make_voice: $tool is missing (apt-get install espeak-ng sox vorbis-tools opus-tools)" >&2; exit 1; }
 done
 
 if [[ "${1:-}" == "--keys" ]]; then
-  for language in en-US mk; do echo "$language:"; each_line "$language" print_key; done
+  for language in en-US mk; do
+    echo "$language:"; each_line "$language" print_key; each_word "$language" print_key
+  done
   exit 0
 fi
 rm -rf "$OUT"
-for language in en-US mk; do each_line "$language" speak; done
+for language in en-US mk; do each_line "$language" speak; each_word "$language" speak_word; done
+echo "voice clips: $(du -cb "$OUT"/*/*.opus | tail -1 | cut -f1) bytes of words, $(du -sb "$OUT" | cut -f1) in all"

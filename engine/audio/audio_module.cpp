@@ -1,6 +1,7 @@
 #include "engine/audio/audio_module.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_queue.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer_audio_backend.h"
@@ -13,6 +14,7 @@ namespace engine {
 void RegisterAudioTypes() {
     Assets::RegisterLoader<AudioClip>(&AudioClip::Load);
     ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioQueue>();
 }
 
 void InstallAudio(World& world, bool silent) {

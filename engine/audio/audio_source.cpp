@@ -70,6 +70,7 @@ void AudioSource::PlayDelayed(float delay) { StartMain("delayed", std::max(0.0f,
 void AudioSource::StartMain(const char* mode, double delay) {
     if (clip.path().empty() && !clip) return;  // nothing to play
     if (!CanPlay()) return;
+    ++changes_;
     if (main_) Silence(*main_);
     main_.reset();
     TraceSound(mode, clip.path(), Heard(1), delay);
@@ -115,6 +116,7 @@ void AudioSource::Stop() {
     const bool any = MainAlive() || std::any_of(oneShots_.begin(), oneShots_.end(),
                                                 [this](const Voice& v) { return OneShotAlive(v); });
     if (any) TraceSound("stop", clip.path(), Heard(1));
+    ++changes_;
     SilenceAll();
 }
 

@@ -53,6 +53,10 @@ public:
     // Moves the main clip's play position; on a source that is not playing, the next play starts there.
     void SetTime(float seconds);
 
+    // Counts every start of the main clip and every Stop: whoever started the main clip can tell
+    // from it whether anyone has replaced or stopped it since.
+    uint64_t changes() const { return changes_; }
+
     // Brings the source up to the game time; the audio system calls it once per frame.
     void Advance();
 
@@ -95,6 +99,7 @@ private:
     void PushVolume(Voice& v);
 
     float volume_ = 1;
+    uint64_t changes_ = 0;
     double nextStart_ = 0;  // where the next play starts, set by SetTime on a quiet source
     std::optional<Voice> main_;
     std::vector<Voice> oneShots_;

@@ -51,6 +51,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
         return nullptr;
     }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("the mixer cannot decode Ogg/Vorbis");
+    if ((Mix_Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0) Log::Warning("the mixer cannot decode Ogg/Opus");
     if (!OpenWithFallback()) {
         Mix_Quit();
         return nullptr;

@@ -39,19 +39,33 @@ std::optional<OggPage> ReadPage(std::string_view bytes, size_t at) {
 }
 
 // The Vorbis identification packet: type 1, "vorbis", version, channels, rate.
-bool ReadIdentification(std::string_view body, SoundInfo& info) {
+bool ReadVorbisIdentification(std::string_view body, SoundInfo& info, uint64_t&) {
     if (body.size() < 16 || body[0] != 1 || body.substr(1, 6) != "vorbis") return false;
     info.channels = static_cast<unsigned char>(body[11]);
     info.frequency = static_cast<int>(ReadLE32(body, 12));
     return true;
 }
 
-}  // namespace
+// The Opus identification packet: "OpusHead", version, channels, pre-skip, input rate, ... An
+// Opus stream always decodes at 48 kHz, and its granules count 48 kHz frames from before the
+// pre-skip, which a player drops.
+bool ReadOpusIdentification(std::string_view body, SoundInfo& info, uint64_t& skip) {
+    if (body.size() < 19 || body.substr(0, 8) != "OpusHead") return false;
+    info.channels = static_cast<unsigned char>(body[9]);
+    info.frequency = 48000;
+    skip = static_cast<unsigned char>(body[10]) | (static_cast<unsigned>(static_cast<unsigned char>(body[11])) << 8);
+    return true;
+}
 
-std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error) {
+using Identify = bool (*)(std::string_view body, SoundInfo& info, uint64_t& skip);
+
+// Walks the pages: the first stream whose opening page `identify` accepts gives the format,
+// its last granule the length.
+std::optional<SoundInfo> ReadOggStream(std::string_view bytes, Identify identify, const char* codec,
+                                       std::string& error) {
     SoundInfo info;
-    std::optional<uint32_t> vorbisSerial;
-    uint64_t lastGranule = 0;
+    std::optional<uint32_t> streamSerial;
+    uint64_t lastGranule = 0, skip = 0;
     size_t at = 0;
     while (at < bytes.size()) {
         auto page = ReadPage(bytes, at);
@@ -62,24 +76,34 @@ std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& 
             at = next;
             continue;
         }
-        if (!vorbisSerial && (page->flags & kBeginOfStream) && ReadIdentification(page->body, info)) {
-            vorbisSerial = page->serial;
-        } else if (vorbisSerial && page->serial == *vorbisSerial && page->granule != kNoGranule &&
+        if (!streamSerial && (page->flags & kBeginOfStream) && identify(page->body, info, skip)) {
+            streamSerial = page->serial;
+        } else if (streamSerial && page->serial == *streamSerial && page->granule != kNoGranule &&
                    page->granule > lastGranule) {
             lastGranule = page->granule;
         }
         at = page->next;
     }
-    if (!vorbisSerial) {
-        error = "no Ogg/Vorbis stream";
+    if (!streamSerial) {
+        error = std::string("no Ogg/") + codec + " stream";
         return std::nullopt;
     }
     if (info.frequency <= 0 || info.channels == 0) {
-        error = "Vorbis header with zero channels or rate";
+        error = std::string(codec) + " header with zero channels or rate";
         return std::nullopt;
     }
-    info.frames = static_cast<int64_t>(lastGranule);
+    info.frames = static_cast<int64_t>(lastGranule > skip ? lastGranule - skip : 0);
     return info;
+}
+
+}  // namespace
+
+std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error) {
+    return ReadOggStream(bytes, ReadVorbisIdentification, "Vorbis", error);
+}
+
+std::optional<SoundInfo> ReadOggOpusInfo(std::string_view bytes, std::string& error) {
+    return ReadOggStream(bytes, ReadOpusIdentification, "Opus", error);
 }
 
 }  // namespace engine

@@ -22,7 +22,9 @@ struct SoundInfo {
 std::optional<SoundInfo> ReadWavInfo(std::string_view bytes, std::string& error);
 // Ogg/Vorbis: the identification header gives the rate, the last page's granule the length.
 std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error);
-// Either of the above, chosen by the file's magic bytes.
+// Ogg/Opus: always 48 kHz; the last page's granule less the header's pre-skip gives the length.
+std::optional<SoundInfo> ReadOggOpusInfo(std::string_view bytes, std::string& error);
+// Any of the above, chosen by the file's magic bytes and the Ogg stream's codec.
 std::optional<SoundInfo> ReadSoundInfo(std::string_view bytes, std::string& error);
 
 }  // namespace engine

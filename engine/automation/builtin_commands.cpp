@@ -3,14 +3,14 @@
 #include "engine/automation/automation_hooks.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/object_description.h"
-#include "engine/automation/object_lookup.h"
-#include "engine/automation/payload.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/json_fields.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/messages/object_lookup.h"
+#include "engine/messages/payload.h"
 #include "engine/scenes/scene_manager.h"
 
 namespace engine {
@@ -54,7 +54,7 @@ Answer Objects(const CommandLine& line, const CommandContext&) {
     const std::string prefix = WholeArgument(line, 0);
     nlohmann::json paths = nlohmann::json::array();
     for (GameObject* o : ActiveObjects(World::Current()))
-        if (o->name().rfind(prefix, 0) == 0) paths.push_back(o->path());
+        if (o->name().rfind(prefix, 0) == 0) paths.push_back(UniquePath(World::Current(), *o));
     return Answer::Ok({{"objects", paths}});
 }
 
@@ -62,7 +62,7 @@ Answer Find(const CommandLine& line, const CommandContext&) {
     const std::string& type = line.argument(0);
     nlohmann::json paths = nlohmann::json::array();
     for (GameObject* o : ActiveObjects(World::Current()))
-        if (FindComponentByTypeName(*o, type)) paths.push_back(o->path());
+        if (FindComponentByTypeName(*o, type)) paths.push_back(UniquePath(World::Current(), *o));
     if (paths.empty() && !ComponentRegistry::Find(type)) return Answer::Error("unknown component type " + type);
     return Answer::Ok({{"objects", paths}});
 }

@@ -10,7 +10,7 @@
 // or Answer::Error(reason); an exception escaping a handler becomes an error answer.
 #pragma once
 
-#include "engine/automation/command_line.h"
+#include "engine/messages/command_line.h"
 
 #include <nlohmann/json.hpp>
 

@@ -9,8 +9,8 @@
 // is checked when the script is read, so a bad line stops the run before it starts.
 #pragma once
 
-#include "engine/automation/command_line.h"
 #include "engine/core/world_system.h"
+#include "engine/messages/command_line.h"
 
 #include <optional>
 #include <string>

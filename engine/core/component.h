@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/core/component_type.h"
+#include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
-#include "engine/data/field_visitor.h"
 #include "engine/routines/routine.h"
 
 #include <string>

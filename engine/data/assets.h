@@ -3,7 +3,7 @@
 // names the file, and hands back whatever placeholder the loader makes (or nothing).
 #pragma once
 
-#include "engine/data/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 #include <functional>
 #include <memory>

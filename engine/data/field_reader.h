@@ -4,7 +4,7 @@
 // component: it writes plain values there but loads no asset and sets no reference.
 #pragma once
 
-#include "engine/data/field_visitor.h"
+#include "engine/core/field_visitor.h"
 #include "engine/data/json_fields.h"
 
 #include <nlohmann/json.hpp>

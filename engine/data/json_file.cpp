@@ -1,6 +1,6 @@
 #include "engine/data/json_file.h"
 
-#include "engine/core/file_read.h"
+#include "engine/base/file_read.h"
 #include "engine/data/json_fields.h"
 
 #include <vector>

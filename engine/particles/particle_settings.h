@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/field_visitor.h"
 #include "engine/core/math.h"
-#include "engine/data/field_visitor.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/runtime/run_commands.h"
 
 #include "engine/automation/commands.h"
-#include "engine/automation/number_text.h"
+#include "engine/base/number_text.h"
 #include "engine/core/time.h"
 #include "engine/runtime/runtime.h"
 

@@ -18,7 +18,7 @@
 // every time; the window (if any) is pumped only while frames run.
 #pragma once
 
-#include "engine/runtime/options.h"
+#include "engine/base/options.h"
 
 #include <chrono>
 #include <functional>

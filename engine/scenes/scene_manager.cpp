@@ -70,6 +70,7 @@ void SceneManager::OnFrameEnd() {
 
 void SceneManager::RemoveSceneObjects() {
     World& world = world_ ? *world_ : World::Current();
+    removing_ = true;
     // OnDestroy may make objects of its own; they belong to the old scene too.
     for (int pass = 0; pass < 4; ++pass) {
         bool any = false;
@@ -81,6 +82,7 @@ void SceneManager::RemoveSceneObjects() {
         if (!any) break;
         world.RemoveDestroyed();
     }
+    removing_ = false;
 }
 
 void SceneManager::Activate(const SceneData& scene) {

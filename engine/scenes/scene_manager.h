@@ -39,6 +39,9 @@ public:
     const std::string& activeSceneName() const { return activeName_; }
     // The load waiting for activation, if any.
     const std::shared_ptr<AsyncOperation>& pending() const { return pending_; }
+    // The active scene is on its way out: a load that replaces it is pending, or its objects are
+    // being removed (OnDestroy runs then). What the old scene starts now would outlive it.
+    bool activeSceneEnding() const { return pending_ != nullptr || removing_; }
 
     using SceneLoaded = std::function<void(const std::string& sceneName)>;
     int AddSceneLoadedListener(SceneLoaded listener);
@@ -54,6 +57,7 @@ private:
     World* world_ = nullptr;
     std::string activeName_;
     std::shared_ptr<AsyncOperation> pending_;
+    bool removing_ = false;
     SceneData pendingData_;
     std::vector<std::pair<int, SceneLoaded>> listeners_;
     int lastListenerId_ = 0;

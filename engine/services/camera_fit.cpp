@@ -1,7 +1,7 @@
 #include "engine/services/camera_fit.h"
 
 #include "engine/core/log.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // start moment, from which the clock then runs with game time, so runs can be replayed.
 #pragma once
 
-#include "engine/runtime/local_date_time.h"
+#include "engine/base/local_date_time.h"
 
 #include <optional>
 

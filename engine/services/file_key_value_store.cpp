@@ -1,6 +1,6 @@
 #include "engine/services/file_key_value_store.h"
 
-#include "engine/core/file_read.h"
+#include "engine/base/file_read.h"
 #include "engine/core/log.h"
 #include "engine/services/atomic_file.h"
 

@@ -19,6 +19,8 @@ size_t SequenceLength(unsigned char lead) {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+bool IsDigit(const std::string& character) { return character.size() == 1 && character[0] >= '0' && character[0] <= '9'; }
+
 }  // namespace
 
 std::vector<std::string> SplitCharacters(const std::string& text) {
@@ -34,6 +36,20 @@ std::vector<std::string> SplitCharacters(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> SplitKeepingNumbers(const std::string& text) {
+    std::vector<std::string> out;
+    bool lastWasDigit = false;
+    for (std::string& c : SplitCharacters(text)) {
+        const bool digit = IsDigit(c);
+        if (digit && lastWasDigit)
+            out.back() += c;
+        else
+            out.push_back(std::move(c));
+        lastWasDigit = digit;
+    }
+    return out;
+}
+
 TextTween::TextTween(Object* target, Getter getter, Setter setter, std::string endText, float duration,
                      bool scrambleNumerals)
     : TweenSettings<TextTween>(target, duration),
@@ -43,8 +59,9 @@ TextTween::TextTween(Object* target, Getter getter, Setter setter, std::string e
       scramble_(scrambleNumerals) {}
 
 void TextTween::Begin() {
-    from_ = scramble_ || !getter_ ? std::vector<std::string>{} : SplitCharacters(getter_());
-    to_ = SplitCharacters(endText_);
+    const std::string from = scramble_ || !getter_ ? std::string() : getter_();
+    from_ = retype_ ? SplitKeepingNumbers(from) : SplitCharacters(from);
+    to_ = retype_ ? SplitKeepingNumbers(endText_) : SplitCharacters(endText_);
 }
 
 bool TextTween::Show(double local) {
@@ -53,6 +70,10 @@ bool TextTween::Show(double local) {
     if (atEnd) {
         setter_(endText_);
         return true;
+    }
+    if (retype_) {
+        setter_(ComposeRetyped(EasedShare(local)));
+        return false;
     }
     const size_t n = std::max(from_.size(), to_.size());
     // A share a hair under a whole character (0.49999 of 4) still types that character.
@@ -70,6 +91,21 @@ std::string TextTween::Compose(size_t typed) const {
         return out;
     }
     for (size_t i = typed; i < from_.size(); ++i) out += from_[i];
+    return out;
+}
+
+// Steps: one per piece erased from the old text's end back to the shared start, then one per
+// piece of the new text typed after it.
+std::string TextTween::ComposeRetyped(float share) const {
+    size_t same = 0;
+    while (same < from_.size() && same < to_.size() && from_[same] == to_[same]) ++same;
+    const size_t erase = from_.size() - same, type = to_.size() - same;
+    const size_t steps = erase + type;
+    const auto step = std::min(steps, static_cast<size_t>(std::floor(share * static_cast<float>(steps) + 1e-4f)));
+    const std::vector<std::string>& pieces = step <= erase ? from_ : to_;
+    const size_t keep = step <= erase ? from_.size() - step : same + (step - erase);
+    std::string out;
+    for (size_t i = 0; i < keep; ++i) out += pieces[i];
     return out;
 }
 

@@ -1,12 +1,12 @@
 #include "engine/ui/operation_binding.h"
 
-#include "engine/automation/command_line.h"
-#include "engine/automation/number_text.h"
-#include "engine/automation/payload.h"
+#include "engine/base/number_text.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/messages/command_line.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/messages/payload.h"
 
 namespace engine {
 namespace {

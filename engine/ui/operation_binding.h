@@ -8,8 +8,8 @@
 // argument the call passes what the control fired with (a toggle's state, a slider's value).
 #pragma once
 
+#include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
-#include "engine/data/field_visitor.h"
 #include "engine/messages/value.h"
 
 #include <optional>

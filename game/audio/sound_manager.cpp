@@ -7,11 +7,14 @@
 #include "engine/core/time.h"
 #include "engine/messages/notification_bus.h"
 #include "engine/services/services.h"
+#include "game/core/get_or_add_component.h"
 #include "game/core/single_instance.h"
 
 namespace game {
 
 namespace {
+// The pause between two words of a sentence read to a child.
+constexpr float kWordGap = 0.06f;
 // The volume ramps of a faded timed play take a tenth of a second: volume = seconds x 10.
 constexpr float kRampPerSecond = 10.0f;
 constexpr float kFadeInShare = 0.8f;   // _timer above this share of the length: rising
@@ -41,6 +44,10 @@ void SoundManager::TakeSources() {
     audio1 = sources.size() > 0 ? sources[0] : nullptr;
     audio2 = sources.size() > 1 ? sources[1] : nullptr;
     audio1Addition = sources.size() > 2 ? sources[2] : nullptr;
+    if (!audio1Addition) return;
+    sentence = GetOrAddComponent<engine::AudioQueue>(this);
+    sentence->source = audio1Addition;
+    sentence->gap = kWordGap;
 }
 
 void SoundManager::PlayEffect(const Clip& clip) {
@@ -60,6 +67,24 @@ void SoundManager::PlayVoice(const std::string& category) {
     audio1Addition->SetVolume(1);
     audio1Addition->Play();
 }
+
+void SoundManager::Say(const std::vector<std::string>& keys) {
+    if (!sentence) return;
+    const engine::LocalizationService& language = engine::Services::Localization();
+    std::vector<std::string> clips;
+    for (const std::string& key : keys) {
+        std::string clip = language.VoiceClip(key);
+        if (!clip.empty()) clips.push_back(std::move(clip));
+    }
+    if (audio1Addition) audio1Addition->SetVolume(1);
+    sentence->Play(clips);
+}
+
+void SoundManager::StopSaying() {
+    if (sentence) sentence->Stop();
+}
+
+bool SoundManager::IsSaying() const { return sentence && sentence->isPlaying(); }
 
 float SoundManager::PlayLastStageFinished() {
     if (!audio1 || audioLastStageFinished.empty()) return 0;
@@ -128,6 +153,7 @@ void SoundManager::Fields(engine::FieldVisitor& f) {
     f("audio1", audio1);
     f("audio2", audio2);
     f("audio1Addition", audio1Addition);
+    f("sentence", sentence);
     f("audioMusic", audioMusic);
     f("audioLastStageFinished", audioLastStageFinished);
     f("musicStrak1", musicStrak1);
@@ -167,6 +193,7 @@ void SoundManager::Operations(engine::OperationTable<SoundManager>& ops) {
     ops("PlayParotFalseAnswer", &SoundManager::PlayParotFalseAnswer);
     ops("PlayBirdyFalseAnswer", &SoundManager::PlayBirdyFalseAnswer);
     ops("PlayBirdyHouse", &SoundManager::PlayBirdyHouse);
+    ops("StopSaying", &SoundManager::StopSaying);
     ops("PlayLastStageFinished", &SoundManager::PlayLastStageFinished);
     ops("ChangeMute", &SoundManager::ChangeMute);
     ops("PlayWithTimer", &SoundManager::PlayWithTimer);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_queue.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/data/assets.h"
@@ -29,6 +30,7 @@ public:
     engine::Ref<engine::AudioSource> audio1;          // effects, end-of-stage music
     engine::Ref<engine::AudioSource> audio2;          // menu music
     engine::Ref<engine::AudioSource> audio1Addition;  // spoken clips
+    engine::Ref<engine::AudioQueue> sentence;         // reads sentences on audio1Addition
     Clip audioMusic;
     std::vector<Clip> audioLastStageFinished;
     Clip musicStrak1, musicStrak2, musicStrak3, musicStrak4;
@@ -62,6 +64,13 @@ public:
     void PlayParotFalseAnswer() { PlayVoice(kReproach); }
     void PlayBirdyFalseAnswer() { PlayVoice(kReproach); }
     void PlayBirdyHouse() { PlayVoice(kHome); }
+
+    // ---- sentences read word by word on audio1Addition (a new line cuts the last) ----
+    // Reads the voice clips of `keys`, in the current language, one after another. Keys this
+    // language has no clip for are left out.
+    void Say(const std::vector<std::string>& keys);
+    void StopSaying();
+    bool IsSaying() const;
 
     // Plays one of the end-of-stage clips, drawn at random, on audio1 and returns its length in
     // seconds; with no clip to play it plays nothing and returns 0.

@@ -103,7 +103,4 @@ private:
     int recoveries_ = 0;
 };
 
-// Adds the installer that starts the auto player when the command line asks for it.
-void RegisterAutoplay();
-
 }  // namespace game

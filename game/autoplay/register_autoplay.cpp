@@ -1,12 +1,16 @@
+#include "game/autoplay/register_autoplay.h"
+
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
 #include "game/autoplay/auto_player.h"
+#include "game/autoplay/menu_player.h"
 #include "game/autoplay/task_level_player.h"
 
 namespace game {
 
 void RegisterAutoplay() {
+    RegisterMenuPlayers();
     RegisterTaskLevelPlayer();
     engine::Runtime::AddInstaller("autoplay", engine::InstallOrder::kAutomation, [](engine::Runtime& rt) {
         if (!rt.options().autoplay) return;

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/input/input_commands.h"
+#include "engine/automation/input_commands.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"

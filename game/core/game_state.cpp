@@ -1,11 +1,11 @@
 #include "game/core/game_state.h"
 
+#include "engine/base/local_date_time.h"
+#include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
-#include "engine/runtime/local_date_time.h"
-#include "engine/runtime/options.h"
 #include "engine/services/services.h"
 #include "game/core/single_instance.h"
 
@@ -18,6 +18,13 @@ const GameState::ScoreKey GameState::kScoreKeys[8] = {
     {"ScoreAdd50", ScreenType::TaskAdd50}, {"ScoreAdd100", ScreenType::TaskAdd100},
     {"ScoreSub10", ScreenType::TaskSub10}, {"ScoreSub20", ScreenType::TaskSub20},
     {"ScoreSub50", ScreenType::TaskSub50}, {"ScoreSub100", ScreenType::TaskSub100},
+};
+
+const GameState::SwitchKey GameState::kSwitchKeys[4] = {
+    {"ReadAloud", &GameState::readAloud, true},
+    {"ShowRightAnswer", &GameState::showRightAnswer, true},
+    {"CountingAid", &GameState::countingAid, false},
+    {"NoTimeLimit", &GameState::noTimeLimit, false},
 };
 
 namespace {
@@ -70,12 +77,17 @@ void GameState::Start() {
                              "ResetProgress"})
         engine::Bus().Register(this, name);
     LoadGameState();
-    // A language asked for on the command line wins over the stored one (and is stored next time).
+    // A language asked for on the command line is this run's only: `Language` keeps the stored
+    // choice, so later runs start as before unless the child switches language in the menu.
     const std::string& requested = engine::LaunchOptions().lang;
-    if (!requested.empty() && engine::Services::Localization().ChangeLanguage(requested)) Language = requested;
+    if (!requested.empty()) engine::Services::Localization().ChangeLanguage(requested);
 }
 
 GameState& GameState::Recorded() { return Instance ? *Instance : *this; }
+
+void GameState::SetSwitchesToDefaults() {
+    for (const SwitchKey& s : kSwitchKeys) this->*s.field = s.byDefault;
+}
 
 void GameState::InitializeGameState() {
     engine::Services::Application().SetTargetFrameRate(60);
@@ -85,6 +97,7 @@ void GameState::InitializeGameState() {
     RatedGame = 0;
     enumScreenType = ScreenType::MainMenu;
     levelDificculty = 1;
+    SetSwitchesToDefaults();
     Recorded().Language = "en-US";
 
     languageManager = &engine::Services::Localization();
@@ -116,6 +129,14 @@ void GameState::LoadGameState() {
         state.levelDificculty = difficulty;
     }
     state.Language = StoredText(store, "Language", state.Language);
+    // The switches came after the first stored files: an absent key gives the switch's default.
+    for (const SwitchKey& s : kSwitchKeys) {
+        const int32_t stored = StoredInt(store, s.key, s.byDefault ? 1 : 0);
+        if (stored != 0 && stored != 1)
+            engine::Log::Warning(std::string("stored ") + s.key + " " + std::to_string(stored) +
+                                 " is neither 0 nor 1; using " + (s.byDefault ? "1" : "0"));
+        state.*s.field = stored == 0 || stored == 1 ? stored == 1 : s.byDefault;
+    }
     engine::Services::Localization().ChangeLanguage(state.Language);
 }
 
@@ -131,6 +152,7 @@ void GameState::SaveGameState() {
     }
     store.SetInt("LevelDificculty", levelDificculty);
     store.SetString("Language", Language);
+    for (const SwitchKey& s : kSwitchKeys) store.SetInt(s.key, this->*s.field ? 1 : 0);
 }
 
 void GameState::DeleteGameState() { engine::Services::Storage().DeleteAll(); }
@@ -233,6 +255,10 @@ void GameState::Fields(engine::FieldVisitor& f) {
     f("ScoreSub100", ScoreSub100);
     f("Language", Language);
     f("BoomedBaloons", BoomedBaloons);
+    f("readAloud", readAloud);
+    f("showRightAnswer", showRightAnswer);
+    f("countingAid", countingAid);
+    f("noTimeLimit", noTimeLimit);
     f("ScreenSize", ScreenSize);
     f("gameId", gameId);
     f("testMode", testMode);

@@ -49,6 +49,11 @@ public:
     int32_t ScoreSub10 = 0, ScoreSub20 = 0, ScoreSub50 = 0, ScoreSub100 = 0;
     std::string Language = "en-US";
     int32_t BoomedBaloons = 0;  // balloons popped in the running bonus stage
+    // Gentle-mode and reading switches, set on the parents' page; each is stored under its own key.
+    bool readAloud = true;        // the voice reads every sum ("ReadAloud")
+    bool showRightAnswer = true;  // after a miss the right balloon and the whole equation are shown ("ShowRightAnswer")
+    bool countingAid = false;     // rows of dots under the sum in the ranges 10 and 20 ("CountingAid")
+    bool noTimeLimit = false;     // the task waits at the horizon for an answer ("NoTimeLimit")
     // The main camera's orthographic size as the last pinch or zoom key left it (never stored).
     float ScreenSize = 8;
 
@@ -91,9 +96,16 @@ public:
         ScreenType screen;
     };
     static const ScoreKey kScoreKeys[8];
+    struct SwitchKey {
+        const char* key;
+        bool GameState::*field;
+        bool byDefault;
+    };
+    static const SwitchKey kSwitchKeys[4];
 
 private:
     GameState& Recorded();
+    void SetSwitchesToDefaults();
     void AddToCounter(const char* panel, const char* operation, int32_t amount, const char* missingLine);
 };
 

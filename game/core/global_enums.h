@@ -9,6 +9,7 @@ namespace game::GlobalEnums {
 // The screen (scene and level) the game is on. Comparisons rely on the order: 3..7 are the
 // addition levels, 8..12 the subtraction levels.
 enum class ScreenType : int32_t {
+    Parents = -2,  // the parents' page: below Quit, so the order's comparisons never take it for a level
     Quit = -1,
     MainMenu = 0,
     MenuAdd = 1,

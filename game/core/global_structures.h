@@ -1,7 +1,7 @@
 // Small value records shared by several components (copied by value).
 #pragma once
 
-#include "engine/data/field_visitor.h"
+#include "engine/core/field_visitor.h"
 
 #include <cstdint>
 

@@ -31,6 +31,7 @@ void ScreenController::Start() {
                              "ScreenToTaskAdd100", "ScreenToTaskSub10", "ScreenToTaskSub20", "ScreenToTaskSub30",
                              "ScreenToTaskSub50", "ScreenToTaskSub100", "Back", "ScreenToMenuAdd", "ScreenToMenuSub"})
         engine::Bus().Register(this, name);
+    engine::Bus().Register(this, "ScreenToParents");
 }
 
 const char* ScreenController::SceneOf(ScreenType screen) {
@@ -38,6 +39,7 @@ const char* ScreenController::SceneOf(ScreenType screen) {
     if (screen == ScreenType::MainMenu) return "MenuMain1";
     if (screen == ScreenType::MenuAdd) return "MenuLevelAdd";
     if (screen == ScreenType::MenuSub) return "MenuLevelSub";
+    if (screen == ScreenType::Parents) return kParentsScene;
     if (value >= ToInt(ScreenType::TaskAdd10) && value <= ToInt(ScreenType::TaskAdd100)) return "LevelTaskAdd";
     if (value >= ToInt(ScreenType::TaskSub10) && value <= ToInt(ScreenType::TaskSub100)) return "LevelTaskSub";
     return "";
@@ -65,6 +67,7 @@ void ScreenController::ScreenToTaskSub50(const engine::Notification&) { GoTo(Scr
 void ScreenController::ScreenToTaskSub100(const engine::Notification&) { GoTo(ScreenType::TaskSub100); }
 void ScreenController::ScreenToMenuAdd() { GoTo(ScreenType::MenuAdd); }
 void ScreenController::ScreenToMenuSub() { GoTo(ScreenType::MenuSub); }
+void ScreenController::ScreenToParents() { GoTo(ScreenType::Parents); }
 void ScreenController::ScreenToMenuAddWithInterstitial() { GoTo(ScreenType::MenuAdd, true); }
 void ScreenController::ScreenToMenuSubWithInterstitial() { GoTo(ScreenType::MenuSub, true); }
 
@@ -92,7 +95,8 @@ void ScreenController::ScreenUp() {
     switch (state->enumScreenType) {
         case ScreenType::MainMenu: state->enumScreenType = ScreenType::Quit; break;
         case ScreenType::MenuAdd:
-        case ScreenType::MenuSub: state->enumScreenType = ScreenType::MainMenu; break;
+        case ScreenType::MenuSub:
+        case ScreenType::Parents: state->enumScreenType = ScreenType::MainMenu; break;
         case ScreenType::TaskAdd10:
         case ScreenType::TaskAdd20:
         case ScreenType::TaskAdd50:
@@ -118,6 +122,7 @@ void ScreenController::ScreenChanged(bool showAdd) {
     else if (screen == ScreenType::MenuSub) showAdd ? Start_MenuLevelSubWithInterstitial() : Start_MenuLevelSub();
     else if (value >= ToInt(ScreenType::TaskAdd10) && value <= ToInt(ScreenType::TaskAdd100)) Start_LevelTaskAdd();
     else if (value >= ToInt(ScreenType::TaskSub10) && value <= ToInt(ScreenType::TaskSub100)) Start_LevelTaskSub();
+    else if (screen == ScreenType::Parents) Start_ParentsPage();
     else if (screen == ScreenType::Quit) StartRoutine(WaitingMethodForQuitGame(kQuitWait));
     // TaskOrder has no scene: storing and unlocking is all.
 }
@@ -149,6 +154,10 @@ void ScreenController::Start_LevelTaskAdd() {
 void ScreenController::Start_LevelTaskSub() {
     HideBanner();
     StartRoutine(WaitingMethodForStartLevel("LevelTaskSub", 0));
+}
+void ScreenController::Start_ParentsPage() {
+    HideBanner();
+    StartRoutine(WaitingMethodForStartLevel(kParentsScene, 0));
 }
 void ScreenController::Start_MenuLevelAddWithInterstitial() {
     StartRoutine(WaitingMethodForStartLevelWithInterstitial("MenuLevelAdd", 0));
@@ -216,6 +225,7 @@ void ScreenController::Operations(engine::OperationTable<ScreenController>& ops)
     ops("ScreenToMenuAdd", &ScreenController::ScreenToMenuAdd);
     ops("ScreenToMenuSub", &ScreenController::ScreenToMenuSub);
     ops("Back", &ScreenController::Back);
+    ops("ScreenToParents", &ScreenController::ScreenToParents);
     ops("ScreenChanged", &ScreenController::ScreenChanged);
     ops("ScreenUp", &ScreenController::ScreenUp);
     ops("QuitGame", &ScreenController::QuitGame);
@@ -226,6 +236,7 @@ void ScreenController::Operations(engine::OperationTable<ScreenController>& ops)
     ops("Start_MenuLevelSub", &ScreenController::Start_MenuLevelSub);
     ops("Start_LevelTaskAdd", &ScreenController::Start_LevelTaskAdd);
     ops("Start_LevelTaskSub", &ScreenController::Start_LevelTaskSub);
+    ops("Start_ParentsPage", &ScreenController::Start_ParentsPage);
     ops("Start_MenuLevelAddWithInterstitial", &ScreenController::Start_MenuLevelAddWithInterstitial);
     ops("Start_MenuLevelSubWithInterstitial", &ScreenController::Start_MenuLevelSubWithInterstitial);
 }

@@ -40,6 +40,8 @@ public:
     void ScreenToMenuAdd();
     void ScreenToMenuSub();
     void Back();
+    // The parents' page, reached through the parents' gate; "Back" leads from it to the main menu.
+    void ScreenToParents();
 
     void ScreenChanged(bool showAdd);
     void ScreenUp();
@@ -52,6 +54,7 @@ public:
     void Start_MenuLevelSub();
     void Start_LevelTaskAdd();
     void Start_LevelTaskSub();
+    void Start_ParentsPage();
     void Start_MenuLevelAddWithInterstitial();
     void Start_MenuLevelSubWithInterstitial();
 
@@ -59,6 +62,8 @@ public:
     engine::Routine WaitingMethodForStartLevelWithInterstitial(std::string levelName, float delay);
     engine::Routine WaitingMethodForStartLevelWithBanner(std::string levelName, float delay);
     engine::Routine WaitingMethodForQuitGame(float delay);
+
+    static constexpr const char* kParentsScene = "ParentsPage";
 
     // The scene a screen type leads to ("" for Quit and TaskOrder).
     static const char* SceneOf(ScreenType screen);

@@ -1,8 +1,8 @@
 #include "game/core/splash_screen.h"
 
+#include "engine/base/options.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/runtime/options.h"
 #include "engine/scenes/scene_manager.h"
 
 namespace game {

@@ -56,6 +56,19 @@ void LevelServices::PlayBirdyFalseAnswer() {
 void LevelServices::PlayParot() {
     if (SoundManager* s = Sounds()) s->PlayParot();
 }
+void LevelServices::PlayBirdyHouse() {
+    if (SoundManager* s = Sounds()) s->PlayBirdyHouse();
+}
+void LevelServices::Say(const std::vector<std::string>& keys) {
+    if (SoundManager* s = Sounds()) s->Say(keys);
+}
+void LevelServices::StopSaying() {
+    if (SoundManager* s = Sounds()) s->StopSaying();
+}
+bool LevelServices::IsSaying() {
+    SoundManager* s = Sounds();
+    return s && s->IsSaying();
+}
 
 void LevelServices::SandStormEffect(engine::Vec3 position) {
     if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get())

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -24,6 +26,11 @@ public:
     virtual void PlayBirdy();
     virtual void PlayBirdyFalseAnswer();
     virtual void PlayParot();
+    virtual void PlayBirdyHouse();
+    // A sentence of voice clips by key, read word by word; a new line cuts it.
+    virtual void Say(const std::vector<std::string>& keys);
+    virtual void StopSaying();
+    virtual bool IsSaying();
 
     // ---- effects and adverts ----
     virtual void SandStormEffect(engine::Vec3 position);

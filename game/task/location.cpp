@@ -1,6 +1,6 @@
 #include "game/task/location.h"
 
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 
 namespace game {
 

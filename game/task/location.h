@@ -1,8 +1,8 @@
 // A screen anchor: the pixel point (origin top-left, y down) of a corner or the centre.
 #pragma once
 
+#include "engine/core/field_visitor.h"
 #include "engine/core/math.h"
-#include "engine/data/field_visitor.h"
 #include "game/core/global_enums.h"
 
 namespace game {

@@ -6,6 +6,8 @@
 #include "game/task/number_object.h"
 #include "game/task/slider_script_level_progress.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_reader.h"
+#include "game/task/task_text_tap.h"
 #include "game/task/timer_sun_script.h"
 
 namespace game {
@@ -17,6 +19,8 @@ void RegisterTaskTypes() {
     engine::ComponentRegistry::Register<SliderScriptLevelProgress>();
     engine::ComponentRegistry::Register<NumberObject>();
     engine::ComponentRegistry::Register<MainHUDGui>();
+    engine::ComponentRegistry::Register<TaskReader>();
+    engine::ComponentRegistry::Register<TaskTextTap>();
 }
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/messages/notification_bus.h"
 #include "engine/services/services.h"
 #include "game/core/game_state.h"
+#include "game/core/get_or_add_component.h"
+#include "game/task/task_reader.h"
 
 namespace game {
 
@@ -59,7 +61,14 @@ void TaskManagerAddBirds::Start() {
     results.clear();
     for (const char* name : {"NewTask", "WrongAnswer", "RightAnswer"}) engine::Bus().Register(this, name);
     SetMaxMinLimits();
+    AddHelpers();
 }
+
+// The helpers for the youngest players sit beside the controller; each is switched on or off by
+// the game state and does nothing while off.
+void TaskManagerAddBirds::AddHelpers() { GetOrAddComponent<TaskReader>(this); }
+
+TaskReader* TaskManagerAddBirds::Reader() const { return GetComponent<TaskReader>(); }
 
 // Each bird waits on its own perch: made at the origin, then moved onto the perch. A missing
 // template leaves an empty place in the list, so that bird k stays the k-th entry.

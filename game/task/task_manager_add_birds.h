@@ -21,10 +21,13 @@
 #include "engine/ui/text.h"
 #include "game/core/global_enums.h"
 #include "game/core/global_structures.h"
+#include "game/task/feedback_text.h"
 #include "game/task/task_numbers.h"
 #include "game/task/timer_sun_script.h"
 
 namespace game {
+
+class TaskReader;
 
 class TaskManagerAddBirds final : public engine::Component {
     ENGINE_COMPONENT(TaskManagerAddBirds)
@@ -138,6 +141,8 @@ public:
     static void Operations(engine::OperationTable<TaskManagerAddBirds>& ops);
 
 private:
+    void AddHelpers();
+    TaskReader* Reader() const;
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();
@@ -157,8 +162,12 @@ private:
     engine::Transform* House(int32_t bird) const;
     void SendBirdHome();
     void ShowNewBest(const std::string& newBest);
+    // A load that replaces the level is under way: nothing new may start.
+    bool LevelEnding() const;
 
     bool completed_ = false;  // "Back" was posted; a level ends once
+    FeedbackText feedback_;   // the message on the task text
+    int64_t rainSoundFrame_ = -1;  // the frame the rain's sound last started in
 };
 
 }  // namespace game

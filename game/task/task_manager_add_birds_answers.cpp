@@ -11,6 +11,7 @@
 #include "game/task/birdy_script.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_reader.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -93,7 +94,7 @@ void TaskManagerAddBirds::SetAnswerTrue() {
     const std::string equation = std::to_string(shown.first) + (Add ? "+" : "-") +
                                  std::to_string(shown.second) + "=" + std::to_string(shown.result);
     const float back = timeShowResult - 0.5f;
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, orgColor);
     TaskText::TypeAt(seq, text.get(), 0, equation);
     TaskText::TintAt(seq, text.get(), 0, GetColorFromEnumColorName(enumColorNames::green));
     TaskText::TintAt(seq, text.get(), back, orgColor);
@@ -102,9 +103,9 @@ void TaskManagerAddBirds::SetAnswerTrue() {
 
 void TaskManagerAddBirds::SetAnswerFalse(bool last) {
     engine::Text* label = text.get();
-    const engine::Color c0 = label ? label->color : orgColor;
+    const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     const engine::Color red = GetColorFromEnumColorName(enumColorNames::red);
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, c0);
     if (last) {
         const float back = timeShowResult - 1.0f;
         TaskText::TypeAt(seq, label, 0, wrongAnswerText);
@@ -119,16 +120,16 @@ void TaskManagerAddBirds::SetAnswerFalse(bool last) {
     TaskText::TintAt(seq, label, 0, red);
     TaskText::TintAt(seq, label, kWrongTextSeconds, c0);
     TaskText::TypeAt(seq, label, kWrongTextSeconds, t0);
-    TaskText::CallAt(seq, kPressAgainSeconds, [this] { EnableBaloonPress(); });
+    TaskText::CallAt(*this, kPressAgainSeconds, [this] { EnableBaloonPress(); });
 }
 
 void TaskManagerAddBirds::SetAnswerTimeIsOut() {
     DestroyWrongBalloons(false);
     engine::Text* label = text.get();
-    const engine::Color c0 = label ? label->color : orgColor;
+    const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     LevelServices::Current().PlaySoundWarning();
     const float back = timeShowResult - 1.0f;
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, c0);
     TaskText::TypeAt(seq, label, 0, hurryUpText);
     TaskText::TintAt(seq, label, 0, GetColorFromEnumColorName(enumColorNames::yellow));
     TaskText::TintAt(seq, label, back, c0);
@@ -189,6 +190,7 @@ void TaskManagerAddBirds::SendBirdHome() {
     if (birdsinHouse <= 1) StartRoutine(WaitingMethodBirdInTheHouse(1));
     CallBird(kIntoHouse);
     GlideBird();
+    if (TaskReader* reader = Reader()) reader->BirdGoesHome(kGlideSeconds);
     ++birdsinHouse;
     SetMaxMinLimits();
     if (birdsinHouse <= 2) {

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_system.h"
@@ -46,7 +47,7 @@ engine::Routine TaskManagerAddBirds::WaitingMethodLevelCompleted(float delay) {
     taskStatus = kAnswered;
     co_await engine::Wait(delay);
     const float back = 3 * delay - 0.5f;
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, orgColor);
     TaskText::TypeAt(seq, text.get(), 0, wellDone);
     TaskText::TintAt(seq, text.get(), 0, GetColorFromEnumColorName(enumColorNames::green));
     TaskText::TintAt(seq, text.get(), back, orgColor);
@@ -61,6 +62,7 @@ engine::Routine TaskManagerAddBirds::WaitingMethodLevelCompleted(float delay) {
 
 // Each rocket starts a rain when it is removed, 4.25 s after its launch.
 void TaskManagerAddBirds::StartFireworks(int32_t numberOfRockets) {
+    if (LevelEnding()) return;
     LevelServices& services = LevelServices::Current();
     services.HideBanner();
     for (int32_t i = 0; i < numberOfRockets; ++i) {
@@ -81,8 +83,15 @@ void TaskManagerAddBirds::StartFireworks(int32_t numberOfRockets) {
 
 // ---- the rain -------------------------------------------------------------------------------
 
+// The three final rockets are removed in one frame and start the rain three times over: its
+// sound plays once. A rocket removed with a level on its way out (the child went back during the
+// fireworks) starts nothing.
 void TaskManagerAddBirds::StartBallonRain(const engine::Notification& info) {
-    LevelServices::Current().PlayExplosionRain();
+    if (LevelEnding()) return;
+    if (rainSoundFrame_ != engine::Time::frameCount()) {
+        rainSoundFrame_ = engine::Time::frameCount();
+        LevelServices::Current().PlayExplosionRain();
+    }
     const int32_t seconds = info.data.asInt().value_or(0);
     if (BaloonRainHolder) BaloonRainHolder->transform().SetPosition({0, 0, 0});
     taskStatus = kBalloonRain;
@@ -95,9 +104,9 @@ void TaskManagerAddBirds::StartBallonRain(const engine::Notification& info) {
 
 void TaskManagerAddBirds::StartBaloonEmptyText() {
     engine::Text* label = text.get();
-    const engine::Color c0 = label ? label->color : orgColor;
+    const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     const float back = timerRainCreateBaloons + 1;
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, c0);
     TaskText::TypeAt(seq, label, 0, boom);
     TaskText::TintAt(seq, label, 0, GetColorFromEnumColorName(enumColorNames::yellow));
     TaskText::TintAt(seq, label, back, c0);
@@ -142,11 +151,11 @@ void TaskManagerAddBirds::InstantiateNewEmptyBaloon() {
 
 void TaskManagerAddBirds::SetWinBaloonEmpty() {
     engine::Text* label = text.get();
-    const engine::Color c0 = label ? label->color : orgColor;
+    const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     GameState* state = GameState::Instance.get();
     const int32_t popped = state ? state->BoomedBaloons : 0;
     BoomedBaloonsTotal += popped;
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    engine::Sequence& seq = feedback_.Begin(*this, c0);
     if (BalloonsToBoom == popped) {
         engine::Bus().Post(this, "SetBalloonsToMenu", engine::Value(kAllPoppedBonus));
         LevelServices::Current().PlaySoundWellDone();
@@ -162,7 +171,7 @@ void TaskManagerAddBirds::SetWinBaloonEmpty() {
     }
     TaskText::TypeAt(seq, label, timeShowResult, "", engine::kDefaultEase);
     TaskText::TintAt(seq, label, timeShowResult, c0, kShortTint, engine::kDefaultEase);
-    TaskText::CallAt(seq, timeShowResult + 0.5f, [this] { WaitingMethodAfterBaloonRain(); });
+    TaskText::CallAt(*this, timeShowResult + 0.5f, [this] { WaitingMethodAfterBaloonRain(); });
     BalloonsToBoom = 0;
     if (state) state->BoomedBaloons = 0;
 }
@@ -191,7 +200,8 @@ void TaskManagerAddBirds::WaitingMethodAfterBaloonRain() {
 
 void TaskManagerAddBirds::ShowNewBest(const std::string& newBest) {
     engine::Text* label = text.get();
-    engine::Sequence& seq = TaskText::NewSequence(*this);
+    // Nothing follows the new best on the text, so nothing replaces this message before its end.
+    engine::Sequence& seq = feedback_.Begin(*this, orgColor);
     TaskText::TypeAt(seq, label, 0, newBest, engine::kDefaultEase);
     TaskText::TintAt(seq, label, kResultTextAt, GetColorFromEnumColorName(enumColorNames::yellow),
                      TaskText::kTweenSeconds, engine::kDefaultEase);
@@ -206,6 +216,10 @@ void TaskManagerAddBirds::Complete() {
     completed_ = true;
     engine::Bus().Post(this, "SetGUIfreeToClick", engine::Value(false));
     engine::Bus().Post(this, "Back");
+}
+
+bool TaskManagerAddBirds::LevelEnding() const {
+    return engine::SceneManager::Current().activeSceneEnding();
 }
 
 // ---- for the scene --------------------------------------------------------------------------

@@ -5,9 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
+#include "engine/tween/sequence.h"
 #include "game/core/game_state.h"
 #include "game/task/answer_balloon.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_reader.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -37,6 +39,7 @@ void TaskManagerAddBirds::NewTask() {
     y = TaskNumbers::DrawY(x, {minZ, maxZ});
     SetTask();
     SetAnswers();
+    if (TaskReader* reader = Reader()) reader->TaskPosed(ShownNumbers(), Add);
 }
 
 void TaskManagerAddBirds::NewTaskDemand() {
@@ -47,8 +50,10 @@ void TaskManagerAddBirds::SetTask() {
     const TaskNumbers::Shown shown = ShownNumbers();
     const std::string task =
         std::to_string(shown.first) + (Add ? "+" : "-") + std::to_string(shown.second) + "=";
-    TaskText::TintNow(text.get(), orgColor, TaskText::kTweenSeconds, engine::kDefaultEase);
-    TaskText::TypeNow(text.get(), task, engine::Ease::InSine);
+    // The new sum replaces whatever the last verdict still had to show.
+    engine::Sequence& seq = feedback_.Begin(*this, orgColor);
+    TaskText::TintAt(seq, text.get(), 0, orgColor, TaskText::kTweenSeconds, engine::kDefaultEase);
+    TaskText::TypeAt(seq, text.get(), 0, task, engine::Ease::InSine);
 }
 
 void TaskManagerAddBirds::SetAnswers() {

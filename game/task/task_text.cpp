@@ -16,7 +16,7 @@ engine::TextTween& Typing(engine::Text* text, std::string value) {
         [ref](const std::string& s) {
             if (ref) ref->text = s;
         },
-        std::move(value), kTweenSeconds);
+        std::move(value), kTweenSeconds).Retyped();
 }
 
 engine::ValueTween<engine::Color>& Tinting(engine::Text* text, engine::Color color, float duration) {
@@ -50,16 +50,8 @@ void TintAt(engine::Sequence& sequence, engine::Text* text, float at, engine::Co
     sequence.Insert(Clamped(at), Tinting(text, color, duration).WithEase(ease));
 }
 
-void CallAt(engine::Sequence& sequence, float at, std::function<void()> call) {
-    sequence.InsertCallback(Clamped(at), std::move(call));
-}
-
-void TypeNow(engine::Text* text, std::string value, engine::Ease ease) {
-    if (text) Typing(text, std::move(value)).WithEase(ease);
-}
-
-void TintNow(engine::Text* text, engine::Color color, float duration, engine::Ease ease) {
-    if (text) Tinting(text, color, duration).WithEase(ease);
+void CallAt(engine::Component& owner, float at, std::function<void()> call) {
+    NewSequence(owner).InsertCallback(Clamped(at), std::move(call));
 }
 
 }  // namespace game::TaskText

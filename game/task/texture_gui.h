@@ -2,9 +2,9 @@
 // TimerGUI, a three-piece bar (left end, centre, right end) that also keeps how full it is.
 #pragma once
 
+#include "engine/core/field_visitor.h"
 #include "engine/core/math.h"
 #include "engine/data/assets.h"
-#include "engine/data/field_visitor.h"
 #include "engine/render/texture.h"
 #include "game/core/global_enums.h"
 

@@ -81,6 +81,10 @@ void MainMenu2::SetLanguage(engine::Text* thisText) {
     thisText->text = engine::Services::Localization().CurrentLanguageCode() == kEnglish ? "EN" : "MK";
 }
 
+void MainMenu2::SetLanguageOf(engine::GameObject* label) {
+    SetLanguage(label ? label->GetComponent<engine::Text>() : nullptr);
+}
+
 void MainMenu2::MusicPlayPause(bool pause) {
     if (GameState::Instance) GameState::Instance->playMusic = !pause;
     engine::Log::Info(std::string("PlayMusic:") + (pause ? "False" : "True"));
@@ -106,6 +110,7 @@ void MainMenu2::Operations(engine::OperationTable<MainMenu2>& ops) {
     ops("MapMoveLeft", &MainMenu2::MapMoveLeft);
     ops("MapMoveRight", &MainMenu2::MapMoveRight);
     ops("ChangeLanguage", static_cast<void (MainMenu2::*)()>(&MainMenu2::ChangeLanguage));
+    ops("SetLanguage", &MainMenu2::SetLanguageOf);
     ops("InitializeMenuObjects", &MainMenu2::InitializeMenuObjects);
     ops("MusicPlayPause", &MainMenu2::MusicPlayPause);
     ops("RateUsCall", &MainMenu2::RateUsCall);

@@ -29,6 +29,8 @@ public:
     void ChangeLanguage(engine::Text* thisText);
     void ChangeLanguage() { ChangeLanguage(nullptr); }
     void SetLanguage(engine::Text* thisText);
+    // The same for a control binding, which names the label's object.
+    void SetLanguageOf(engine::GameObject* label);
     void InitializeMenuObjects() { SetLanguage(language.get()); }
     void MusicPlayPause(bool pause);
     void RateUsCall();

@@ -3,8 +3,8 @@
 // once the player chose to rate. Its two choices are reported to the analytics service.
 #pragma once
 
+#include "engine/base/local_date_time.h"
 #include "engine/core/component.h"
-#include "engine/runtime/local_date_time.h"
 
 #include <string>
 

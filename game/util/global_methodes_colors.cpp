@@ -1,3 +1,4 @@
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/util/global_methodes.h"
 
@@ -45,8 +46,12 @@ enumColorNames RandomColorEnumFromSeed(uint64_t seed) {
     return candidates[index];
 }
 
+// A fresh generator seeded from the millisecond counter, as always; the run's seed is mixed in
+// so that `--seed` varies the colours and replays them (headless runs count milliseconds from
+// game time, which alone would give every run the same colours).
 enumColorNames GetRandomColorEnum() {
-    return RandomColorEnumFromSeed(static_cast<uint64_t>(engine::Time::TickMs()));
+    const uint64_t runSeed = engine::Random::CurrentSeed() * 0x9e3779b97f4a7c15ull;
+    return RandomColorEnumFromSeed(static_cast<uint64_t>(engine::Time::TickMs()) ^ runSeed);
 }
 
 engine::Color CombineColors(const std::vector<engine::Color>& aColors) {

@@ -1,6 +1,6 @@
 #include "game/visuals/display_texture_full_screen.h"
 
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/gui.h"
 
 namespace game {

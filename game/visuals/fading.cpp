@@ -5,7 +5,7 @@
 #include "engine/core/mathf.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/gui.h"
 #include "engine/scenes/scene_manager.h"

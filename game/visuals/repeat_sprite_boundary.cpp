@@ -20,7 +20,10 @@ void RepeatSpriteBoundary::Awake() {
     }
     const float height = sprite->bounds().height;
     const float step = height / scaleY;  // the sprite's own height
-    int pieces = engine::Mathf::RoundToInt(height);
+    // As many of the sprite's own height as fill the strip (for a sprite one unit tall, the
+    // strip's height in units); counting units for every sprite left a 2.5-unit strip of
+    // half-unit copies one unit long.
+    int pieces = step > 0 ? engine::Mathf::RoundToInt(height / step) : 1;
     if (pieces > kMaxPieces) {
         engine::Log::Warning("RepeatSpriteBoundary on " + gameObject()->path() + ": " +
                              std::to_string(pieces) + " pieces asked for; making " +

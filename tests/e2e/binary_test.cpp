@@ -1,6 +1,7 @@
 // End-to-end runs of the built game on a small fixture scene, headless, through its command line,
 // its control protocol, its scripts and its trace.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,13 +19,9 @@ const std::string kFixtures = std::string(SKYSUMS_SOURCE_DIR) + "/tests/e2e/fixt
 
 class BinaryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // A folder of this test's own: test programs run side by side.
+    testing_support::TempFolder folder;
+    std::filesystem::path dir{folder.path()};
 
     // The game on the fixture assets, headless, with its data kept in the test's folder.
     std::vector<std::string> Game(std::vector<std::string> extra, const std::string& assets = "assets") {
@@ -51,8 +48,6 @@ protected:
             if (e["ev"] == ev) out.push_back(e);
         return out;
     }
-
-    std::filesystem::path dir;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the level menu with the new best score on its button, then quit and started again on the same
 // data folder: the best score and the language chosen before are still there.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,10 +24,8 @@ constexpr int kAnswerMs = 60000;
 // One run of the game under the control protocol: each command gets its answer.
 class Session {
 public:
-    Session(const std::filesystem::path& dir, const std::string& trace)
-        : game_({SKYSUMS_BINARY, "--headless", "--control", "--autoplay=1", "--assets", kAssets,
-                 "--data-dir", (dir / "data").string(), "--seed", "11", "--now", "2026-03-02T09:30:00",
-                 "--trace", trace}) {}
+    Session(const std::filesystem::path& dir, const std::string& trace, const std::vector<std::string>& extra = {})
+        : game_(Arguments(dir, trace, extra)) {}
 
     bool started() const { return game_.started(); }
 
@@ -63,6 +62,14 @@ public:
     }
 
 private:
+    static std::vector<std::string> Arguments(const std::filesystem::path& dir, const std::string& trace,
+                                              const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {SKYSUMS_BINARY, "--headless", "--control", "--autoplay=1", "--assets",
+                                         kAssets, "--data-dir", (dir / "data").string(), "--seed", "11", "--now",
+                                         "2026-03-02T09:30:00", "--trace", trace};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
     e2e::ChildProcess game_;
 };
 
@@ -76,13 +83,9 @@ std::vector<json> Trace(const std::string& path) {
 
 class MenusEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "e2e_menus";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    // A folder of this test's own: the tests of this suite run side by side.
+    testing_support::TempFolder folder;
+    std::filesystem::path dir{folder.path()};
 };
 
 }  // namespace
@@ -137,5 +140,23 @@ TEST_F(MenusEndToEnd, ALevelsBestScoreAndTheLanguageOutliveARestart) {
     ASSERT_TRUE(again.Tap(kCanvas + "PanelButtons/PageCenter/CardSub"));
     ASSERT_TRUE(again.AdvanceUntilScene("MenuLevelSub", 10));
     EXPECT_EQ(again.TextOf(kLevelCanvas + "Button50/Score"), std::to_string(best));
+    EXPECT_EQ(again.Quit().exitCode, 0);
+}
+
+// `--lang` is for the run it is given to: a later run starts in the language stored before.
+TEST_F(MenusEndToEnd, ALanguageFromTheCommandLineDoesNotOutliveItsRun) {
+    {
+        Session game(dir, (dir / "first.jsonl").string(), {"--lang", "mk"});
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(game.AdvanceUntilScene("MenuMain1", 10));
+        EXPECT_EQ(game.TextOf(kCanvas + "LanguageButton/Label"), "MK");
+        ASSERT_TRUE(game.Tap(kCanvas + "PanelButtons/PageCenter/CardSub"));  // a screen change stores
+        ASSERT_TRUE(game.AdvanceUntilScene("MenuLevelSub", 10));
+        EXPECT_EQ(game.Quit().exitCode, 0);
+    }
+    Session again(dir, (dir / "second.jsonl").string());
+    ASSERT_TRUE(again.started());
+    ASSERT_TRUE(again.AdvanceUntilScene("MenuMain1", 10));
+    EXPECT_EQ(again.TextOf(kCanvas + "LanguageButton/Label"), "EN");
     EXPECT_EQ(again.Quit().exitCode, 0);
 }

@@ -10,13 +10,10 @@
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
+#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
 
 #include <chrono>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace scene_testing {
 

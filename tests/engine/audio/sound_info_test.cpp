@@ -159,6 +159,52 @@ TEST(OggVorbisInfo, AFileFromTheEncoder) {
     EXPECT_EQ(info->frames, 16538);
 }
 
+// An Opus stream counts 48 kHz frames, from before the pre-skip that a player drops.
+std::string OpusIdentification(int channels, int preSkip) {
+    std::string body = "OpusHead";
+    body += char(1);
+    body += char(channels);
+    body += char(preSkip & 0xff);
+    body += char(preSkip >> 8);
+    body += std::string("\x80\x3e\x00\x00", 4);  // the input was 16 kHz: it changes nothing
+    body += std::string(3, '\0');
+    return body;
+}
+
+TEST(OggOpusInfo, LengthIsTheLastGranuleLessThePreSkip) {
+    const std::string bytes = OggPage(0x02, 0, 5, 0, OpusIdentification(1, 312)) + OggPage(0, 0, 5, 1, "OpusTags") +
+                              OggPage(0, 24312, 5, 2, "a") + OggPage(0x04, 48312, 5, 3, "b");
+    std::string error;
+    auto info = ReadSoundInfo(bytes, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->frequency, 48000);
+    EXPECT_EQ(info->channels, 1);
+    EXPECT_EQ(info->frames, 48000);
+    // A stream that ends inside its pre-skip is empty, not negative.
+    info = ReadOggOpusInfo(OggPage(0x02, 0, 5, 0, OpusIdentification(1, 312)) + OggPage(0x04, 100, 5, 1, "b"), error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->frames, 0);
+    // Neither codec: both are named in the error.
+    EXPECT_FALSE(ReadSoundInfo(OggPage(0x02, 0, 1, 0, "Speex   ....") + OggPage(0, 480, 1, 1, "x"), error));
+    EXPECT_NE(error.find("Vorbis"), std::string::npos) << error;
+    EXPECT_NE(error.find("Opus"), std::string::npos) << error;
+    EXPECT_FALSE(ReadOggOpusInfo(OggPage(0x02, 0, 1, 0, "OpusHead"), error));  // cut short
+}
+
+TEST(OggOpusInfo, AFileFromTheEncoder) {
+    // 0.5 s of a tone at 16 kHz, made with sox and opusenc.
+    std::ifstream in(std::string(SKYSUMS_SOURCE_DIR) + "/tests/engine/audio/data/tone_24000_frames_at_48khz.opus",
+                     std::ios::binary);
+    ASSERT_TRUE(in);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto info = ReadSoundInfo(bytes, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->frequency, 48000);
+    EXPECT_EQ(info->channels, 1);
+    EXPECT_EQ(info->frames, 24000);
+}
+
 TEST(SoundInfo, OtherFormatsAreRefused) {
     std::string error;
     EXPECT_FALSE(ReadSoundInfo("ID3\x03 an mp3 file", error));

@@ -1,5 +1,5 @@
-#include "engine/automation/command_line.h"
-#include "engine/automation/number_text.h"
+#include "engine/messages/command_line.h"
+#include "engine/base/number_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 #include "engine/automation/builtin_commands.h"
 #include "engine/automation/commands.h"
 #include "engine/automation/control_session.h"
-#include "engine/automation/payload.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/messages/object_lookup.h"
+#include "engine/messages/payload.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +316,50 @@ TEST_F(CommandsTest, ControlSessionStopsWhenAskedOrWhenAnswersCannotBeWritten) {
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(ControlSession(more, closed).Run(nullptr), 0);
     std::fclose(closed);
+}
+
+// Copies of one template share its name: each still has a path of its own, and every command
+// that takes a path reaches the copy it names.
+TEST_F(CommandsTest, SameNamedSiblingsEachHaveTheirOwnPath) {
+    GameObject* holder = world.CreateObject("Holder");
+    std::vector<Gauge*> gauges;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* copy = world.CreateObject("AnswerBalloon", &holder->transform());
+        gauges.push_back(copy->AddComponent<Gauge>());
+    }
+    for (int i = 0; i < 2; ++i) world.CreateObject("Rain");  // same-named roots too
+    GameObject* lastRain = world.CreateObject("Rain");
+    lastRain->AddComponent<Gauge>();
+    RunFrames(world, 1);
+
+    EXPECT_EQ(Run("objects Answer")["objects"],
+              json({"Holder/AnswerBalloon", "Holder/AnswerBalloon#1", "Holder/AnswerBalloon#2"}));
+    EXPECT_EQ(Run("objects Rain")["objects"], json({"Rain", "Rain#1", "Rain#2"}));
+    EXPECT_EQ(Run("query Holder")["object"]["children"],
+              json({"Holder/AnswerBalloon", "Holder/AnswerBalloon#1", "Holder/AnswerBalloon#2"}));
+
+    const char* kPaths[] = {"Holder/AnswerBalloon", "Holder/AnswerBalloon#1", "Holder/AnswerBalloon#2"};
+    struct Case {
+        const char* path;
+        int index;
+    };
+    for (const Case c : {Case{"Holder/AnswerBalloon", 0}, Case{"Holder/AnswerBalloon#0", 0},
+                         Case{"Holder/AnswerBalloon#1", 1}, Case{"/Holder/AnswerBalloon#2", 2}}) {
+        SCOPED_TRACE(c.path);
+        const json answer = Run(std::string("query ") + c.path);
+        ASSERT_EQ(answer["ok"], true) << answer.dump();
+        EXPECT_EQ(answer["object"]["path"], kPaths[c.index]);
+        EXPECT_EQ(Run(std::string("set ") + c.path + " Gauge count " + std::to_string(10 + c.index))["ok"], true);
+        EXPECT_EQ(gauges[c.index]->count, 10 + c.index);
+        EXPECT_EQ(Run(std::string("call ") + c.path + " Gauge Add int 1")["ok"], true);
+        EXPECT_EQ(gauges[c.index]->count, 11 + c.index);
+    }
+    EXPECT_EQ(Run("query Rain#2")["object"]["components"].size(), 1u);
+    EXPECT_EQ(Run("query Holder/AnswerBalloon#3")["ok"], false);
+    EXPECT_EQ(Run("query Holder/AnswerBalloon#x")["ok"], false);
+
+    // A name that really ends in "#1" is found by that name before any index.
+    GameObject* literal = world.CreateObject("AnswerBalloon#1", &holder->transform());
+    RunFrames(world, 1);
+    EXPECT_EQ(FindObjectForCommand(world, "Holder/AnswerBalloon#1", false), literal);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "support/recorder.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,8 @@ TEST_F(ScriptTest, UnreadableFileIsNamed) {
 }
 
 TEST_F(ScriptTest, ReadsAFileWithCommentsAndWindowsLineEnds) {
-    const std::string path = ::testing::TempDir() + "script_test.txt";
+    const testing_support::TempFolder folder;
+    const std::string path = folder.File("script_test.txt");
     std::ofstream(path) << "# warm-up\r\nat 0.5 mark a # half a second\r\n\r\nat 1 mark b\r\n";
     std::string why;
     auto script = ReadScript(path, &why);
@@ -101,7 +103,6 @@ TEST_F(ScriptTest, ReadsAFileWithCommentsAndWindowsLineEnds) {
     EXPECT_EQ(script->lines[0].lineNumber, 2);
     EXPECT_EQ(script->lines[1].lineNumber, 4);
     EXPECT_EQ(script->lines[1].command.name(), "mark");
-    std::remove(path.c_str());
 }
 
 TEST_F(ScriptTest, LinesRunOnTheFirstFrameAtOrAfterTheirTime) {

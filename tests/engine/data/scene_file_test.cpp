@@ -1,7 +1,7 @@
 #include "sample_components.h"
 #include "temp_assets.h"
 
-#include "engine/core/file_read.h"
+#include "engine/base/file_read.h"
 #include "engine/data/object_dump.h"
 #include "engine/data/scene_file.h"
 

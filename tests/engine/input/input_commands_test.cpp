@@ -1,8 +1,8 @@
 #include "../ui/ui_test_world.h"
 
 #include "engine/automation/commands.h"
+#include "engine/automation/input_commands.h"
 #include "engine/core/time.h"
-#include "engine/input/input_commands.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/render/camera.h"

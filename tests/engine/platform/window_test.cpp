@@ -1,13 +1,13 @@
 // A real window on SDL's dummy video driver: the renderer draws into it, screenshots read the
 // frame, and a resize changes the picture size.
 #include "engine/core/world.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
-#include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/render_module.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Screen <-> world conversions at the window sizes the game meets, and which camera is main.
 #include "render_fixture.h"
 
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 
 using namespace engine;
 

@@ -5,11 +5,11 @@
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/render_module.h"
 
 #include <gtest/gtest.h>
 

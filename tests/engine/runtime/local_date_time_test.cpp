@@ -1,4 +1,4 @@
-#include "engine/runtime/local_date_time.h"
+#include "engine/base/local_date_time.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/runtime/options.h"
+#include "engine/base/options.h"
 
 #include <gtest/gtest.h>
 

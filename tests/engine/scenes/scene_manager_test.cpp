@@ -109,6 +109,29 @@ TEST_F(SceneManagerTest, AllowingReplacesTheSceneAtTheEndOfThatFrame) {
     EXPECT_EQ(Events().back(), "second.Start");
 }
 
+// What the old scene's objects see of their end: from the load's start, through their own
+// OnDestroy, until the new scene is in place.
+class EndWatcher : public Component {
+    ENGINE_COMPONENT(EndWatcher)
+public:
+    static inline std::vector<bool> seen;
+    void OnDestroy() override { seen.push_back(SceneManager::Current().activeSceneEnding()); }
+};
+
+TEST_F(SceneManagerTest, TheActiveSceneIsEndingFromTheLoadUntilItsObjectsAreGone) {
+    EndWatcher::seen.clear();
+    world.CreateObject("watcher")->AddComponent<EndWatcher>();
+    EXPECT_FALSE(scenes.activeSceneEnding());
+    auto op = scenes.LoadSceneAsync("Second");
+    op->allowSceneActivation = false;
+    Frame(world, 2);
+    EXPECT_TRUE(scenes.activeSceneEnding());
+    op->allowSceneActivation = true;
+    Frame(world);
+    EXPECT_EQ(EndWatcher::seen, std::vector<bool>{true});
+    EXPECT_FALSE(scenes.activeSceneEnding());
+}
+
 TEST_F(SceneManagerTest, ObjectsMarkedToSurviveStayAndTheRestGo) {
     GameObject* keeper = world.CreateObject("Keeper");
     world.CreateObject("KeeperChild", &keeper->transform())->AddComponent<Lifecycle>()->label = "keeper";

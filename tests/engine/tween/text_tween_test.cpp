@@ -73,6 +73,35 @@ TEST_F(TextTweenTest, NeverCutsACharacterInHalf) {
     EXPECT_EQ(text, "Обиди се");
 }
 
+// Retyped: every step shows a start of the old text or a start of the new one, and numbers
+// come and go whole, so no step reads as a sum the texts never said.
+TEST_F(TextTweenTest, RetypedErasesFromTheEndThenTypesOnWithNumbersWhole) {
+    struct Case { std::string from, to; std::vector<std::string> steps; };
+    const Case cases[] = {
+        {"2+6=8", "", {"2+6=8", "2+6=", "2+6", "2+", "2", ""}},
+        {"12+6=", "12+6=18", {"12+6=", "12+6=18"}},
+        {"4+1=", "Try", {"4+1=", "4+1", "4+", "4", "", "T", "Tr", "Try"}},
+        {"7-3=", "17-3=", {"7-3=", "7-3", "7-", "7", "", "17", "17-", "17-3", "17-3="}},
+        {"Браво", "Бр!", {"Браво", "Брав", "Бра", "Бр", "Бр!"}},
+    };
+    for (const Case& c : cases) {
+        text = c.from;
+        shown.clear();
+        TypeIn(c.to, 1).Retyped().WithEase(Ease::Linear);
+        Frames(70);
+        std::vector<std::string> distinct{c.from};
+        for (const std::string& s : shown)
+            if (s != distinct.back()) distinct.push_back(s);
+        EXPECT_EQ(distinct, c.steps) << c.from << " -> " << c.to;
+    }
+}
+
+TEST(SplitKeepingNumbersTest, KeepsDigitRunsWhole) {
+    EXPECT_EQ(SplitKeepingNumbers("12+3=105"), (std::vector<std::string>{"12", "+", "3", "=", "105"}));
+    EXPECT_EQ(SplitKeepingNumbers("Бум 20!"), (std::vector<std::string>{"Б", "у", "м", " ", "20", "!"}));
+    EXPECT_EQ(SplitKeepingNumbers(""), std::vector<std::string>{});
+}
+
 TEST_F(TextTweenTest, WithoutAGetterTypesInFromEmpty) {
     text = "old";
     tweens.Text(holder, [this](const std::string& s) { text = s; }, "xy", 0.5f).WithEase(Ease::Linear);

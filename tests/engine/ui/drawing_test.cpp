@@ -1,8 +1,8 @@
 #include "ui_test_world.h"
 
 #include "engine/render/camera.h"
-#include "engine/render/render_module.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/render_module.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"

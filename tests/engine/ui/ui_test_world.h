@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"

@@ -16,7 +16,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/services/services.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
 
@@ -31,7 +31,7 @@ protected:
     SoundManagerTest() : oldRoot_(engine::Assets::root()) {
         engine::Services::ResetToDefaults();
         engine::RegisterAudioTypes();
-        game::RegisterBalloonTypes();
+        game::RegisterAll();
         engine::Random::Seed(3);
         for (const char* clip :
              {"music", "strak1", "strak2", "strak3", "strak4", "pop", "rain", "info", "welldone", "warning",

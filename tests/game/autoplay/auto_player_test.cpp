@@ -3,10 +3,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
-#include "engine/input/input_module.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/input_module.h"
+#include "engine/runtime/render_module.h"
 #include "engine/scenes/scene_manager.h"
 
 #include <gtest/gtest.h>

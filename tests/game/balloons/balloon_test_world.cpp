@@ -10,8 +10,8 @@
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/render_module.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -20,7 +20,7 @@
 #include "game/balloons/baloon_empty_script.h"
 #include "game/balloons/baloon_script.h"
 #include "game/balloons/score_adder.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 
 namespace balloon_testing {
 
@@ -58,7 +58,7 @@ BalloonTest::BalloonTest() : oldRoot_(engine::Assets::root()) {
     engine::RegisterParticleTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
-    game::RegisterBalloonTypes();
+    game::RegisterAll();
     engine::Random::Seed(7);
 
     assets.Write("prefabs/Explosion.json", R"({"name": "Explosion", "components": [{"type": "ParticleSystem",

@@ -12,16 +12,16 @@
 #include "engine/data/prefab.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input/screen.h"
 #include "engine/particles/particle_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_module.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
@@ -31,8 +31,8 @@
 #include "game/core/game_state.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/special_effects_helper.h"
+#include "game/game.h"
 #include "game/input/letter_ai_movement_script.h"
-#include "game/register_balloons.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -49,7 +49,7 @@ protected:
         engine::RegisterParticleTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
-        game::RegisterBalloonTypes();
+        game::RegisterAll();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
         engine::Assets::ClearCache();
         // What the templates refer to in a task scene.

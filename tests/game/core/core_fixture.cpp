@@ -3,7 +3,7 @@
 #include "engine/core/component_type.h"
 #include "engine/core/time.h"
 #include "engine/data/assets.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 #include "game/core/game_state.h"
 
 namespace core_testing {

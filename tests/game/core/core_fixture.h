@@ -2,22 +2,19 @@
 // small scenes and manager templates, with stand-ins for the two managers that live elsewhere.
 #pragma once
 
+#include "engine/base/options.h"
 #include "engine/core/world.h"
 #include "engine/data/prefab.h"
-#include "engine/runtime/options.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "game/core/single_instance.h"
+#include "game/game.h"
 #include "support/recorder.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace core_testing {
 

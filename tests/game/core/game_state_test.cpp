@@ -2,6 +2,7 @@
 #include "support/trace_capture.h"
 
 #include "engine/core/game_object.h"
+#include "engine/data/json_fields.h"
 #include "game/core/game_state.h"
 
 #include <cstdlib>
@@ -355,14 +356,72 @@ TEST_F(GameStateTest, ASecondCopyGoesAwayWithoutResettingTheFirst) {
     EXPECT_EQ(world.bus().Observers("SaveGameState")->size(), 1u);
 }
 
-TEST_F(GameStateTest, ALanguageFromTheCommandLineWinsOverTheStoredOne) {
+TEST_F(GameStateTest, ALanguageFromTheCommandLineIsThisRunsOnly) {
     engine::Options options;
     options.lang = "mk";
     engine::SetLaunchOptions(options);
     store().SetString("Language", "en-US");
     GameState& state = Make();
-    EXPECT_EQ(state.Language, "mk");
     EXPECT_EQ(Services::Localization().CurrentLanguageCode(), "mk");
+    EXPECT_EQ(state.Language, "en-US");  // the stored choice
     state.SaveGameState();
-    EXPECT_EQ(store().GetString("Language"), "mk");
+    EXPECT_EQ(store().GetString("Language"), "en-US");
+    engine::SetLaunchOptions({});
+}
+
+TEST_F(GameStateTest, TheFourSwitchesLoadAndSaveUnderTheirOwnKeys) {
+    struct Switch {
+        const char* key;
+        bool GameState::*field;
+        bool byDefault;
+    } switches[] = {
+        {"ReadAloud", &GameState::readAloud, true},
+        {"ShowRightAnswer", &GameState::showRightAnswer, true},
+        {"CountingAid", &GameState::countingAid, false},
+        {"NoTimeLimit", &GameState::noTimeLimit, false},
+    };
+    // Absent keys give the defaults, whatever memory held.
+    GameState& state = Make();
+    for (const Switch& s : switches) {
+        EXPECT_EQ(state.*s.field, s.byDefault) << s.key;
+        state.*s.field = !s.byDefault;
+    }
+    state.LoadGameState();
+    for (const Switch& s : switches) EXPECT_EQ(state.*s.field, s.byDefault) << s.key;
+
+    // Each stored value reaches only its own switch; anything but 0 or 1 gives the default and a warning.
+    for (const Switch& s : switches) {
+        for (const int32_t stored : {0, 1, 2, -1}) {
+            SCOPED_TRACE(std::string(s.key) + " = " + std::to_string(stored));
+            store().DeleteAll();
+            store().SetInt(s.key, stored);
+            trace.Clear();
+            state.LoadGameState();
+            const bool odd = stored != 0 && stored != 1;
+            EXPECT_EQ(state.*s.field, odd ? s.byDefault : stored == 1);
+            EXPECT_EQ(!trace.Logs("warning").empty(), odd);
+            for (const Switch& other : switches) {
+                if (other.key == s.key) continue;
+                EXPECT_EQ(state.*other.field, other.byDefault) << other.key;
+            }
+        }
+    }
+
+    // Saving writes every switch, a round trip keeps them, and a reset puts the defaults back.
+    for (const Switch& s : switches) state.*s.field = !s.byDefault;
+    state.SaveGameState();
+    for (const Switch& s : switches) EXPECT_EQ(store().GetInt(s.key, 7), s.byDefault ? 0 : 1) << s.key;
+    state.LoadGameState();
+    for (const Switch& s : switches) EXPECT_EQ(state.*s.field, !s.byDefault) << s.key;
+    Post("ResetProgress");
+    for (const Switch& s : switches) EXPECT_EQ(state.*s.field, s.byDefault) << s.key;
+}
+
+TEST_F(GameStateTest, TheSwitchesAreBoundFields) {
+    GameState& state = Make();
+    const nlohmann::json fields = engine::DumpFields(state);
+    for (const char* name : {"readAloud", "showRightAnswer", "countingAid", "noTimeLimit"})
+        EXPECT_TRUE(fields.contains(name)) << name;
+    EXPECT_EQ(fields["readAloud"], true);
+    EXPECT_EQ(fields["noTimeLimit"], false);
 }

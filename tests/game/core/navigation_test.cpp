@@ -262,3 +262,91 @@ TEST_F(NavigationTest, ManagersKeepTheirMessagesAcrossScenesAndOldObserversAreSk
     EXPECT_EQ(world.bus().Post(nullptr, "SaveGameState"), 1);
     EXPECT_FALSE(trace.Of("store").empty());
 }
+
+// Every screen kind, both ways up: the boundaries between the menus, the addition levels, the
+// subtraction levels and TaskOrder are where a step in the wrong direction would hide.
+TEST_F(NavigationTest, EveryScreenStepsBackAndUpToItsPlace) {
+    enum class Action { Back, Up };
+    struct Case {
+        ScreenType from;
+        Action action;
+        const char* scene;  // "" when no scene is loaded
+        ScreenType to;
+        bool stores;
+        bool quits;
+    };
+    const ScreenType S_Quit = ScreenType::Quit, S_Main = ScreenType::MainMenu, S_Add = ScreenType::MenuAdd,
+                     S_Sub = ScreenType::MenuSub;
+    const Case cases[] = {
+        {S_Quit, Action::Back, "MenuMain1", S_Main, false, false},
+        {S_Main, Action::Back, "MenuMain1", S_Main, false, false},
+        {S_Add, Action::Back, "MenuMain1", S_Main, false, false},
+        {S_Sub, Action::Back, "MenuMain1", S_Main, false, false},
+        {ScreenType::TaskAdd10, Action::Back, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd20, Action::Back, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd30, Action::Back, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd50, Action::Back, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd100, Action::Back, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskSub10, Action::Back, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub20, Action::Back, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub30, Action::Back, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub50, Action::Back, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub100, Action::Back, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskOrder, Action::Back, "MenuLevelSub", S_Sub, true, false},
+
+        {S_Quit, Action::Up, "", S_Quit, true, true},
+        {S_Main, Action::Up, "", S_Quit, true, true},
+        {S_Add, Action::Up, "MenuMain1", S_Main, true, false},
+        {S_Sub, Action::Up, "MenuMain1", S_Main, true, false},
+        {ScreenType::TaskAdd10, Action::Up, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd20, Action::Up, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd30, Action::Up, "LevelTaskAdd", ScreenType::TaskAdd30, true, false},
+        {ScreenType::TaskAdd50, Action::Up, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskAdd100, Action::Up, "MenuLevelAdd", S_Add, true, false},
+        {ScreenType::TaskSub10, Action::Up, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub20, Action::Up, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub30, Action::Up, "LevelTaskSub", ScreenType::TaskSub30, true, false},
+        {ScreenType::TaskSub50, Action::Up, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskSub100, Action::Up, "MenuLevelSub", S_Sub, true, false},
+        {ScreenType::TaskOrder, Action::Up, "", ScreenType::TaskOrder, true, false},
+    };
+    int quits = 0;
+    Services::Application().SetQuitHandler([&] { ++quits; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.action == Action::Back ? "Back" : "ScreenUp") << " from screen "
+                                          << GlobalEnums::ToInt(c.from));
+        state().enumScreenType = c.from;
+        state().gUIfreeToClick = false;
+        quits = 0;
+        const Outcome out = Follow(
+            [&] { c.action == Action::Back ? screens().Back() : screens().ScreenUp(); }, 1.5);
+        EXPECT_EQ(out.activated ? out.scene : std::string(), c.scene);
+        EXPECT_EQ(state().enumScreenType, c.to);
+        EXPECT_EQ(out.stored, c.stores);
+        EXPECT_EQ(quits, c.quits ? 1 : 0);
+        EXPECT_TRUE(state().gUIfreeToClick);
+        // Every road to a scene takes the banner down first.
+        EXPECT_EQ(AdOps(), *c.scene ? std::vector<std::string>{"remove-banner"} : std::vector<std::string>{});
+        Run(0.6);
+    }
+}
+
+TEST_F(NavigationTest, WithoutAGameStateEveryStepSaysSoAndGoesNowhere) {
+    engine::Destroy(GameState::Instance->gameObject());
+    Run(0.1);
+    ASSERT_FALSE(GameState::Instance);
+    const std::function<void()> steps[] = {
+        [&] { screens().Back(); },
+        [&] { screens().ScreenUp(); },
+        [&] { screens().ScreenChanged(false); },
+        [&] { Post("ScreenToMenuAdd"); },
+        [&] { Post("ScreenToTaskSub20"); },
+    };
+    for (const auto& step : steps) {
+        trace.Clear();
+        step();
+        Run(1);
+        EXPECT_TRUE(trace.Logged("error", "there is no GameState"));
+        EXPECT_TRUE(trace.Of("scene").empty());
+    }
+}

@@ -9,9 +9,9 @@
 #include "engine/input/input_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 
 namespace effects_testing {
 
@@ -23,7 +23,7 @@ EffectsTest::EffectsTest() : oldRoot_(engine::Assets::root()) {
     engine::RegisterAudioTypes();
     engine::RegisterParticleTypes();
     engine::RegisterPhysicsTypes();
-    game::RegisterBalloonTypes();
+    game::RegisterAll();
     engine::Random::Seed(11);
     engine::Assets::SetRoot(assets.path());
     for (const char* clip : {"boom", "wrong", "tint", "fireworks", "whoosh"})

@@ -13,12 +13,12 @@
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/render/render_module.h"
+#include "engine/runtime/render_module.h"
 #include "game/balloons/baloon_flying_script.h"
 #include "game/effects/custom_force.h"
 #include "game/effects/speccial_power_script2.h"
 #include "game/effects/tint_script.h"
-#include "game/register_kit.h"
+#include "game/game.h"
 #include "support/temp_folder.h"
 
 using namespace engine;
@@ -32,7 +32,7 @@ protected:
         RegisterRenderTypes();
         RegisterPhysicsTypes();
         RegisterParticleTypes();
-        game::RegisterKitTypes();
+        game::RegisterAll();
         Assets::SetRoot(assets.path());
         Assets::ClearCache();
     }

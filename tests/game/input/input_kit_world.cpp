@@ -4,13 +4,13 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/input/input_system.h"
-#include "engine/input/screen.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/render/render_module.h"
+#include "engine/platform/screen.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
-#include "game/register_touch_kit.h"
+#include "game/game.h"
 
 namespace input_testing {
 
@@ -23,7 +23,7 @@ InputKitTest::InputKitTest() : oldRoot_(engine::Assets::root()) {
     engine::RegisterParticleTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterUiTypes();
-    game::RegisterTouchKitTypes();
+    game::RegisterAll();
     engine::Assets::SetRoot(assets.path());
     engine::Assets::ClearCache();
 

@@ -2,36 +2,32 @@
 // each toy answers the gesture the legend names.
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
+#include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input/screen.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/register_physics_types.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_module.h"
-#include "engine/runtime/options.h"
+#include "engine/runtime/render_module.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/balloons/baloon_flying_script.h"
 #include "game/files/file_manager.h"
+#include "game/game.h"
 #include "game/input/hit_area.h"
 #include "game/input/spawn_by_swipe.h"
-#include "game/register_balloons.h"
-#include "game/register_kit.h"
-#include "game/register_touch_kit.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace {
 
@@ -51,9 +47,6 @@ protected:
         engine::RegisterAnimationTypes();
         engine::RegisterAudioTypes();
         game::RegisterAll();
-        game::RegisterBalloonTypes();
-        game::RegisterKitTypes();
-        game::RegisterTouchKitTypes();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
         engine::Assets::ClearCache();
         world.System<engine::InputSystem>();
@@ -135,6 +128,32 @@ TEST_F(PlaygroundSceneTest, TheTargetAnnouncesThePressAndTheCrateFollowsTheFinge
     const engine::Vec3 after = world.Find("Crate")->transform().position();
     EXPECT_LT(after.x, before.x - 0.5f);
     EXPECT_LT(after.y, before.y - 0.2f);
+}
+
+TEST_F(PlaygroundSceneTest, CircleHereCentresEveryBalloonsCircleAboveWhereItIs) {
+    auto* red = world.Find("Train/BalloonRed")->GetComponent<game::BaloonFlyingScript>();
+    auto* blue = world.Find("Train/BalloonBlue")->GetComponent<game::BaloonFlyingScript>();
+    Frames(60);  // the train has moved the balloons away from where they started
+    engine::GameObject* button = world.Find("Canvas/CircleButton");
+    ASSERT_TRUE(button);
+    for (int press = 0; press < 2; ++press) {  // the button frees itself for the next press
+        Frames(30);
+        trace.Clear();
+        const engine::RectTransform& rect = engine::RequireRectTransform(*button);
+        const engine::Rect r = rect.ScreenRect();
+        engine::Input::FeedPointer(0, engine::TouchPhase::Began, r.center());
+        Frames(1);
+        engine::Input::FeedPointer(0, engine::TouchPhase::Ended, r.center());
+        Frames(1);
+        int posts = 0;
+        for (auto& e : trace.Of("post")) posts += e["name"] == "ResetZeroPoint";
+        EXPECT_EQ(posts, 1) << "press " << press;
+        for (auto* b : {red, blue}) {
+            const engine::Vec3 p = b->transform().position();
+            EXPECT_NEAR(b->zeroPoint.x, p.x, 0.05f) << b->gameObject()->name();
+            EXPECT_NEAR(b->zeroPoint.y, p.y + 0.1f, 0.05f) << b->gameObject()->name();
+        }
+    }
 }
 
 }  // namespace

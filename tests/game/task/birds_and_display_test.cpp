@@ -2,7 +2,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/instantiate.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/ui/slider.h"
 #include "game/task/birdy_script.h"
 #include "game/task/location.h"
@@ -128,10 +128,15 @@ TEST_F(DisplayTest, TheProgressSliderTakesOnlyFloats) {
     EXPECT_FLOAT_EQ(slider->value(), 0);
     Post("SetSlider", 0.4f);
     EXPECT_FLOAT_EQ(slider->value(), 0.4f);
-    Post("SetSlider");
+    Post("SetSlider");  // no data: ignored
+    EXPECT_FLOAT_EQ(slider->value(), 0.4f);
+    // Our choice where the message carries something other than a float: it is refused, and
+    // not silently, so a scene that sends the wrong kind is found.
+    trace.Clear();
     Post("SetSlider", int32_t{1});
     Post("SetSlider", "0.9");
     EXPECT_FLOAT_EQ(slider->value(), 0.4f);
+    EXPECT_EQ(trace.Logs("warning").size(), 2u);
 }
 
 class NumberObjectTest : public DisplayTest {
@@ -203,7 +208,10 @@ TEST_F(NumberObjectTest, WithoutASourceItSaysSo) {
     Frames(1);
     number->PlayLetterSoundNormalF(0.2f);
     EXPECT_TRUE(trace.Logged("info", "audioSource == null"));
+    trace.Clear();
     number->PlayLetterSoundScarry();  // nothing to play on, nothing to say
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(trace.Of("log").empty());
     number->ReLoad();
     EXPECT_TRUE(trace.Logged("info", "audiosource is null"));
 }

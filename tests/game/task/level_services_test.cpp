@@ -2,7 +2,7 @@
 #include "task_level_fixture.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/input/screen.h"
+#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "game/audio/sound_manager.h"
 

@@ -10,20 +10,17 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
 #include "engine/particles/register_particle_types.h"
-#include "engine/render/render_module.h"
 #include "engine/render/text_mesh.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/balloons/baloon_script.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/special_effects_helper.h"
+#include "game/game.h"
 #include "game/input/letter_ai_movement_script.h"
 #include "game/task/register_task.h"
 #include "support/recorder.h"
-
-namespace game {
-void RegisterAll();
-}
 
 namespace task_testing {
 

@@ -180,14 +180,14 @@ TEST_F(RainTest, RocketsStandAtTheBottomCentreLeftAndRight) {
     EXPECT_EQ(CountCalls("SandStormEffect 0 -70"), 2);
     EXPECT_EQ(CountCalls("SandStormEffect -45 -70"), 1);
     EXPECT_EQ(CountCalls("SandStormEffect 45 -70"), 1);
-    // 4.25 s later they are gone, each starting the rain: four posts in one frame.
+    // 4.25 s later they are gone, each starting the rain: four posts in one frame, one sound.
     Frames(254);
     EXPECT_TRUE(world.Find("_RuntimeCreated_penRocket_0"));
     EXPECT_EQ(level().taskStatus, Level::kIdle);
     Frames(1);
     EXPECT_FALSE(world.Find("_RuntimeCreated_penRocket_0"));
     EXPECT_EQ(level().taskStatus, Level::kBalloonRain);
-    EXPECT_EQ(CountCalls("PlayExplosionRain"), 4);
+    EXPECT_EQ(CountCalls("PlayExplosionRain"), 1);
     EXPECT_FLOAT_EQ(level().timerRainCreateBaloons, 8);
     EXPECT_FLOAT_EQ(level().timerRainMax, 12.25f);  // the level is not finished: no growth
 }

@@ -176,9 +176,27 @@ TEST_F(ControlsTest, FadesAndDropDown) {
 }
 
 TEST_F(ControlsTest, NoDropDownLeavesTheSceneStartAlone) {
-    Panel("Panel");
+    // A panel with a turning arrow but no drop-down: the start moves nothing, and toggling or
+    // closing the missing drop-down leaves the arrow where it was (only the lock is posted).
+    state->gUIfreeToClick = false;
+    engine::CanvasGroup* group = Panel("Panel");
+    engine::RectTransform& panelRect = engine::RequireRectTransform(*group->gameObject());
+    panelRect.SetAnchoredPosition({0, 40});
+    auto* arrow = world.CreateObject("Arrow")->AddComponent<engine::Animator>();
+    arrow->controller.SetPath("animations/menu_dropdown.controller.json");
+    manager->imageRotate = arrow;
     Frames(1);
-    world.bus().Post(nullptr, "ScrollMenu");  // nothing to toggle, nothing breaks
+    EXPECT_FLOAT_EQ(panelRect.anchoredPosition().y, 40);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    const bool arrowHidden = arrow->GetBool("isHidden");
+    trace.Clear();
+    world.bus().Post(nullptr, "ScrollMenu");
+    EXPECT_EQ(arrow->GetBool("isHidden"), arrowHidden);
+    world.bus().Post(nullptr, "ScrollMenuToNormal");
+    EXPECT_EQ(arrow->GetBool("isHidden"), arrowHidden);
+    const auto posts = Posts();
+    EXPECT_EQ(std::count(posts.begin(), posts.end(), "SetGUIfreeToClick:{\"bool\":false}"), 1);
     EXPECT_TRUE(trace.Logs("error").empty());
 }
 

@@ -101,6 +101,21 @@ TEST_F(MainMenuTest, AnyCodeButExactEnglishShowsMk) {
     EXPECT_EQ(label->text, "EN");
 }
 
+TEST_F(MainMenuTest, SetLanguageCanBeBoundToAControlByName) {
+    MainMenu2* menu = MakeMenu();
+    engine::Text* other = world.CreateObject("OtherLabel")->AddComponent<engine::Text>();
+    const engine::Operation* op = menu->GetType().FindOperation("SetLanguage");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->argument, engine::Value::Kind::Object);
+    engine::Notification n;
+    n.data = engine::Value(engine::Ref<engine::GameObject>(other->gameObject()));
+    op->invoke(*menu, n);
+    EXPECT_EQ(other->text, "EN");
+    n.data = engine::Value(engine::Ref<engine::GameObject>(world.CreateObject("NoText")));
+    op->invoke(*menu, n);  // an object without a label: nothing to write
+    EXPECT_EQ(other->text, "EN");
+}
+
 TEST_F(MainMenuTest, MusicSwitchSetsTheFlagAndMutesTheMenuMusic) {
     MainMenu2* menu = MakeMenu();
     state->playMusic = true;

@@ -1,3 +1,4 @@
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "game/util/global_methodes.h"
 #include "support/recorder.h"
@@ -54,6 +55,22 @@ TEST(GlobalMethodesColors, TheDrawFollowsTheMillisecondCounter) {
     EXPECT_EQ(seen.size(), 6u);
     EXPECT_FALSE(seen.count(enumColorNames::gray) || seen.count(enumColorNames::white) ||
                  seen.count(enumColorNames::black) || seen.count(enumColorNames::transparent));
+}
+
+TEST(GlobalMethodesColors, TheRunSeedChangesAndReplaysTheColours) {
+    auto coloursOfRun = [](uint64_t seed) {
+        engine::Random::Seed(seed);
+        engine::World world;
+        std::vector<enumColorNames> colours;
+        for (int frame = 0; frame < 40; ++frame) {
+            world.Frame(1 / 60.0f);
+            colours.push_back(GlobalMethodes::GetRandomColorEnum());
+        }
+        return colours;
+    };
+    const auto first = coloursOfRun(7);
+    EXPECT_EQ(coloursOfRun(7), first);
+    EXPECT_NE(coloursOfRun(8), first);
 }
 
 TEST(GlobalMethodesColors, CombineAverages) {

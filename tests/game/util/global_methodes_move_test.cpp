@@ -7,6 +7,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/util/global_methodes_search.h"
 #include "support/recorder.h"
+#include "support/trace_capture.h"
 
 using namespace engine;
 using testing_support::RunFrames;
@@ -60,11 +61,13 @@ TEST(MoveGOTest, ANewMoveHalfwayReplacesTheOldOneFromItsOwnStart) {
     ExpectAt(go, {-4, 0, 0}, "a move of no length");
 }
 
-TEST(MoveGOTest, NoObjectIsIgnored) {
+TEST(MoveGOTest, NoObjectIsIgnoredWithOneWarning) {
     World world;
+    testing_support::TraceCapture trace;
     gm::MoveGO(nullptr, {}, {1, 1, 1});
     RunFrames(world, 2);
     EXPECT_EQ(world.objectCount(), 0u);
+    EXPECT_EQ(trace.Logs("warning"), (std::vector<std::string>{"MoveGO without an object to move"}));
 }
 
 TEST(GetWorldSizeTest, TheRectangleTheRendererCovers) {

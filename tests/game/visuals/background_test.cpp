@@ -11,12 +11,12 @@
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
-#include "engine/render/render_module.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/render_module.h"
 #include "engine/services/services.h"
-#include "game/register_balloons.h"
+#include "game/game.h"
 #include "game/visuals/repeat_sprite_boundary.h"
 #include "support/temp_folder.h"
 #include "support/trace_capture.h"
@@ -33,7 +33,7 @@ protected:
     BackgroundTest() : oldRoot_(engine::Assets::root()) {
         engine::Prefab::RegisterLoader();
         engine::RegisterRenderTypes();
-        game::RegisterBalloonTypes();
+        game::RegisterAll();
         // A 2 x 1 unit tile (100 pixels a unit), a second shape, and a template with nothing drawn.
         assets.Write(
             "images/tile.svg",
@@ -169,35 +169,45 @@ TEST_F(BackgroundTest, ScatterSpreadsFaintShapesRoundTheOrigin) {
 
 class RepeatStripTest : public BackgroundTest {
 protected:
-    engine::GameObject* Strip(float scaleY, engine::Vec3 at) {
+    // A strip of a sprite `spriteHeight` units tall (and one unit wide) at scale 1.
+    engine::GameObject* Strip(float scaleY, engine::Vec3 at, float spriteHeight = 0.5f) {
         engine::GameObject* go = world.CreateObject("Trunk");
         go->transform().SetPosition(at);
         go->transform().SetLocalScale({1, scaleY, 1});
         auto* sr = go->AddComponent<engine::SpriteRenderer>();
-        // 1 x 0.5 units at scale 1.
-        sr->SetSprite(engine::Sprite::Create(engine::Texture::Create(100, 50, engine::Color::White())));
+        sr->SetSprite(engine::Sprite::Create(
+            engine::Texture::Create(100, static_cast<int>(spriteHeight * 100), engine::Color::White())));
         sr->sortingOrder = 4;
         go->AddComponent<RepeatSpriteBoundary>();
         return go;
     }
 };
 
-TEST_F(RepeatStripTest, AStretchedSpriteBecomesAColumnOfCopiesOneAUnit) {
+TEST_F(RepeatStripTest, AStretchedSpriteBecomesAColumnOfCopiesThatFillsIt) {
     const struct {
-        float height;  // of the stretched sprite, world units
+        float sprite;  // the sprite's own height, world units
+        float height;  // of the stretched sprite
         int copies;
-    } cases[] = {{2.5f, 2}, {3.5f, 4}, {0.4f, 1}, {4.0f, 4}, {0.5f, 1}};
+    } cases[] = {
+        // One unit tall: one copy a unit, halves to even.
+        {1, 2.5f, 2}, {1, 3.5f, 4}, {1, 0.4f, 1}, {1, 4.0f, 4},
+        // Half a unit tall: twice as many copies fill the same strip.
+        {0.5f, 2.5f, 5}, {0.5f, 3.5f, 7}, {0.5f, 0.4f, 1}, {0.5f, 4.0f, 8}, {0.5f, 0.5f, 1},
+        // Two units tall: 5 units hold 2.5 copies, which rounds to 2.
+        {2, 5.0f, 2}, {2, 7.0f, 4},
+    };
     for (const auto& c : cases) {
-        engine::GameObject* trunk = Strip(c.height / 0.5f, {2, 3, 0});
-        EXPECT_FALSE(trunk->GetComponent<engine::SpriteRenderer>()->enabled()) << c.height;
+        SCOPED_TRACE(::testing::Message() << "sprite " << c.sprite << ", strip " << c.height);
+        engine::GameObject* trunk = Strip(c.height / c.sprite, {2, 3, 0}, c.sprite);
+        EXPECT_FALSE(trunk->GetComponent<engine::SpriteRenderer>()->enabled());
         const auto& pieces = trunk->transform().children();
-        ASSERT_EQ(pieces.size(), static_cast<size_t>(c.copies)) << c.height;
+        ASSERT_EQ(pieces.size(), static_cast<size_t>(c.copies));
         std::set<float> ys;
         for (engine::Transform* piece : pieces) {
             auto* sr = piece->gameObject()->GetComponent<engine::SpriteRenderer>();
             ASSERT_TRUE(sr);
             const engine::Rect r = sr->bounds();
-            EXPECT_NEAR(r.height, 0.5f, 1e-5) << "each copy at the sprite's own size";
+            EXPECT_NEAR(r.height, c.sprite, 1e-5) << "each copy at the sprite's own size";
             EXPECT_NEAR(r.width, 1.0f, 1e-5);
             EXPECT_EQ(sr->sortingOrder, 4);
             EXPECT_NEAR(piece->position().x, 2, 1e-5);
@@ -205,8 +215,8 @@ TEST_F(RepeatStripTest, AStretchedSpriteBecomesAColumnOfCopiesOneAUnit) {
         }
         // From the strip's position downwards at steps of the sprite's own height.
         float expectedY = 3;
-        for (auto it = ys.rbegin(); it != ys.rend(); ++it, expectedY -= 0.5f)
-            EXPECT_NEAR(*it, expectedY, 1e-5);
+        for (auto it = ys.rbegin(); it != ys.rend(); ++it, expectedY -= c.sprite)
+            EXPECT_NEAR(*it, expectedY, 1e-4);
         engine::Destroy(trunk);
         world.Frame(1.0f / 60);
     }

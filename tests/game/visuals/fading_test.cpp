@@ -1,20 +1,17 @@
 #include "engine/core/time.h"
-#include "engine/data/assets.h"
-#include "engine/render/camera.h"
-#include "engine/input/screen.h"
-#include "engine/render/gui.h"
-#include "engine/render/render_module.h"
-#include "engine/render/render_system.h"
 #include "engine/core/world.h"
+#include "engine/data/assets.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/gui.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/render_module.h"
 #include "engine/scenes/scene_manager.h"
+#include "game/game.h"
 #include "game/visuals/fading.h"
 #include "support/recorder.h"
 
 #include <gtest/gtest.h>
-
-namespace game {
-void RegisterAll();
-}
 
 using game::Fading;
 using testing_support::RunFrames;

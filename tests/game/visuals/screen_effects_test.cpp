@@ -304,8 +304,16 @@ TEST_F(GrabTextureTest, TheSnapshotSizeIsWholePixelsAndNeverEmpty) {
 }
 
 TEST_F(GrabTextureTest, ASnapshotAskedForBeforeTheSceneStartsLeavesTheClockRunning) {
+    // Before its start there is no texture to read into: no sprite is made, the drawing keeps
+    // showing nothing, and the clock is set running at normal speed again (from any scale).
     game::GrabTexture* grab = MakeGrabber();
-    MakeDrawing();
+    engine::SpriteRenderer* drawing = MakeDrawing();
+    engine::Time::SetTimeScale(0.5f);
     grab->MakeRender();
+    EXPECT_FALSE(grab->grabTexture);
+    EXPECT_FALSE(grab->sprite);
+    EXPECT_FALSE(drawing->sprite.shared());
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    RunFrames(world, 1);  // the scene's start still makes the texture afterwards
+    EXPECT_TRUE(grab->grabTexture);
 }

@@ -1,0 +1,82 @@
+#include "engine/runtime/platform_module.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/event_pump.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/render_module.h"
+#include "engine/runtime/runtime.h"
+
+#include <memory>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+struct Platform {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<EventPump> pump;
+};
+
+void InstallHeadless(Runtime& runtime) {
+    RenderSettings settings;
+    settings.width = runtime.options().windowWidth;
+    settings.height = runtime.options().windowHeight;
+    InstallRenderer(runtime.world(), settings).SetDrawOnDemand(true);
+}
+
+void InstallWindowed(Runtime& runtime) {
+    const Options& options = runtime.options();
+    auto platform = std::make_shared<Platform>();
+    WindowSettings settings;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
+    settings.fullscreen = options.fullscreen;
+    std::string error;
+    platform->window = Window::Open(settings, &error);
+    if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
+    auto device = RenderDevice::CreateForWindow(platform->window->handle(), true, &error);
+    if (!device) throw std::runtime_error(error);
+    Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +
+              device->rendererName());
+    RenderDevice* shown = device.get();
+    const bool paced = device->waitsForDisplay();
+    RenderSystem& render = InstallRenderer(runtime.world(), std::move(device));
+    Screen::SetDpi(platform->window->dpi());
+
+    platform->pump = std::make_unique<EventPump>(platform->window.get());
+    platform->pump->onClose = [] { Runtime::RequestClose(); };
+    Window* window = platform->window.get();
+    platform->pump->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
+    platform->pump->onResize = [shown](int, int) {
+        shown->Resize(0, 0);
+        Screen::SetSize(shown->width(), shown->height());
+    };
+    FrameHooks hooks;
+    hooks.beforeFrame = [platform] { platform->pump->Pump(); };
+    hooks.pacesItself = paced;
+    runtime.SetFrameHooks(std::move(hooks));
+    // The renderer goes before its window.
+    runtime.AtShutdown([platform, &render] {
+        render.SetDevice(nullptr);
+        platform->pump.reset();
+        platform->window.reset();
+    });
+}
+
+}  // namespace
+
+void InstallPlatform(Runtime& runtime) {
+    if (runtime.options().headless) InstallHeadless(runtime);
+    else InstallWindowed(runtime);
+}
+
+void AddPlatformInstallers() {
+    RegisterRenderTypes();
+    Runtime::AddInstaller("platform", InstallOrder::kPlatform, &InstallPlatform);
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+// Makes the game state, the loaders, the splash screen and the screen controller known to scene
+// data by their type names.
+#pragma once
+
+namespace game {
+
+void RegisterCoreTypes();
+
+}  // namespace game

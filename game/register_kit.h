@@ -1,9 +1,0 @@
-// Makes the flying balloon, the tint shot, the special powers and the particle force known to
-// scene data by their type names.
-#pragma once
-
-namespace game {
-
-void RegisterKitTypes();
-
-}  // namespace game

@@ -1,0 +1,98 @@
+#include "game_session.h"
+
+#include "engine/automation/input_commands.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/runtime/engine_modules.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scenes/scene_manager.h"
+#include "engine/services/services.h"
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
+namespace scene_testing {
+
+GameSession::GameSession(uint64_t seed, const std::string& lang, int width, int height) {
+    engine::Services::ResetToDefaults();  // nothing stored by an earlier session
+    engine::Runtime::ClearInstallers();
+    engine::AddEngineModules();
+    game::RegisterAll();
+    engine::Options o;
+    o.headless = true;
+    o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
+    o.dataDir = data_.path();
+    o.seed = seed;
+    o.lang = lang;
+    o.offline = true;
+    o.windowWidth = width;
+    o.windowHeight = height;
+    o.windowSizeGiven = true;
+    runtime_ = std::make_unique<engine::Runtime>(o);
+    engine::Trace::SetListener([this](const nlohmann::json& e) { events_.push_back(e); });
+    started_ = runtime_->Start() == 0;
+}
+
+GameSession::~GameSession() {
+    engine::Trace::SetListener(nullptr);
+    if (runtime_) runtime_->Finish();
+    runtime_.reset();
+    engine::Runtime::ClearInstallers();
+    engine::Services::ResetToDefaults();
+}
+
+engine::World& GameSession::world() { return runtime_->world(); }
+
+void GameSession::Frames(int n) {
+    for (int i = 0; i < n && started_; ++i) runtime_->Frame();
+}
+
+std::string GameSession::activeScene() { return engine::SceneManager::Of(world()).activeSceneName(); }
+
+bool GameSession::RunUntilScene(const std::string& scene, double maxSeconds) {
+    const double end = engine::Time::timeAsDouble() + maxSeconds;
+    while (started_ && activeScene() != scene && engine::Time::timeAsDouble() < end) Frames(1);
+    if (activeScene() != scene) return false;
+    Seconds(1);  // its first frames: set-up, and the fade that uncovers it
+    return true;
+}
+
+void GameSession::FinishGesture() {
+    for (int guard = 0; guard < 100000 && engine::InstallInput().syntheticPointer().busy(); ++guard) Frames(1);
+    Frames(1);  // the release is routed
+}
+
+void GameSession::Tap(engine::Vec2 screen) {
+    engine::InstallInput().syntheticPointer().Tap(screen);
+    FinishGesture();
+}
+
+void GameSession::Hold(engine::Vec2 screen, float seconds) {
+    engine::InstallInput().syntheticPointer().Drag(screen, screen, seconds);
+    FinishGesture();
+}
+
+engine::GameObject* GameSession::Find(const std::string& path) { return world().Find(path); }
+
+engine::Vec2 GameSession::CentreOf(const std::string& path) {
+    engine::GameObject* object = Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    if (!object) return {};
+    const auto point = engine::ScreenPointOf(*object);
+    EXPECT_TRUE(point.has_value()) << path;
+    return point.value_or(engine::Vec2{});
+}
+
+void GameSession::TapObject(const std::string& path) { Tap(CentreOf(path)); }
+
+std::vector<nlohmann::json> GameSession::Of(const std::string& ev) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& e : events_)
+        if (e["ev"] == ev) out.push_back(e);
+    return out;
+}
+
+}  // namespace scene_testing
