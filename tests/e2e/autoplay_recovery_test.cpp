@@ -1,6 +1,7 @@
-// The built-in player on the real game, online, for long enough that the rate-us prompt opens
-// over the main menu (seed 11 brings it up after the third level): the player must notice that
-// the screen it expected did not come and play on, level after level.
+// The built-in player on the real game, online, with a stored best score that makes the rate-us
+// prompt open over the main menu a second after it shows (seed 2 lets the player look at the
+// menu that long): the player must notice that the screen it expected did not come and play on,
+// level after level.
 #include "child_process.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,10 @@ namespace fs = std::filesystem;
 TEST(AutoplayRecovery, ThePlayerGetsPastWhatPopsUpAndKeepsFinishingLevels) {
     const fs::path dir = fs::path(::testing::TempDir()) / "e2e_autoplay_recovery";
     fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/progress.json") << R"({"ScoreAdd10": 5, "RatedGame": 0, "DateLastRateShow": ""})";
     const std::string trace = (dir / "trace.jsonl").string();
-    const e2e::Finished run = e2e::Run({SKYSUMS_BINARY, "--headless", "--autoplay", "--seed", "11", "--until", "1500",
+    const e2e::Finished run = e2e::Run({SKYSUMS_BINARY, "--headless", "--autoplay", "--seed", "2", "--until", "900",
                                         "--assets", std::string(SKYSUMS_SOURCE_DIR) + "/assets", "--data-dir",
                                         (dir / "data").string(), "--trace", trace},
                                        "", 300000);
@@ -41,9 +43,9 @@ TEST(AutoplayRecovery, ThePlayerGetsPastWhatPopsUpAndKeepsFinishingLevels) {
         if (scene.rfind("LevelTask", 0) == 0 && name.rfind("MenuLevel", 0) == 0) ++levelsFinished;
         scene = name;
     }
-    longestStill = std::max(longestStill, 1500 - lastProgress);
+    longestStill = std::max(longestStill, 900 - lastProgress);
     EXPECT_GE(recoveries, 1) << "the prompt did not come up: the run no longer tests what it should";
     EXPECT_LT(longestStill, 120.0) << "the player was stuck";
-    EXPECT_GE(levelsFinished, 5);
+    EXPECT_GE(levelsFinished, 3);
     fs::remove_all(dir);
 }
