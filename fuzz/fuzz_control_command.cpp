@@ -1,6 +1,6 @@
 // One line of the control protocol: split into words and checked by the command it names, as
 // the control session does before anything runs.
-#include "engine/automation/command_line.h"
+#include "engine/messages/command_line.h"
 #include "engine/automation/commands.h"
 #include "fuzz_support.h"
 

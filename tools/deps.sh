@@ -8,9 +8,10 @@ SKYSUMS_BUILD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev
   fonts-sil-andika fonts-dejavu-core
 )
-# To build and run the tests and benchmarks, the asset tools and the window tests.
+# To build and run the tests and benchmarks, the asset tools and the window tests; clang for the
+# second compiler, the sanitizer build and the fuzz targets.
 SKYSUMS_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang
   espeak-ng sox libsox-fmt-all vorbis-tools
   xvfb xdotool imagemagick
 )
