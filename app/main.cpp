@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
 
     engine::RuntimeSettings settings;
     settings.assetFolders = {SKYSUMS_SOURCE_ASSETS, SKYSUMS_INSTALLED_ASSETS};
+    settings.windowIcon = "images/app_icon.svg";
     engine::AddEngineModules();
     game::RegisterAll();
     engine::Runtime runtime(parsed.options, settings);

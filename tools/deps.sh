@@ -8,12 +8,18 @@ SKYSUMS_BUILD_PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libbox2d-dev nlohmann-json3-dev
   fonts-sil-andika fonts-dejavu-core
 )
-# To build and run the tests and benchmarks, the asset tools and the window tests; clang for the
-# second compiler, the sanitizer build and the fuzz targets.
+# To build the Debian package (tools/package): the icons, the man page, CPack's library scan.
+SKYSUMS_PACKAGE_PACKAGES=(
+  dpkg-dev file librsvg2-bin help2man
+)
+# To build and run the tests and benchmarks, the asset tools, the window tests, and the package
+# with the validators of its desktop entry, metadata and contents; clang for the second
+# compiler, the sanitizer build and the fuzz targets.
 SKYSUMS_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev clang
   espeak-ng sox libsox-fmt-all vorbis-tools
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick x11-utils
+  "${SKYSUMS_PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian man-db
 )
 
 skysums_say() { printf '%s\n' "$*" >&2; }

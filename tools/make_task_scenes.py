@@ -258,6 +258,9 @@ def scene(name, add):
         obj("Main Camera", pos=(0, 0, -10), tag="MainCamera", components=[
             comp("Camera", orthographicSize=8, backgroundColor=[0.431, 0.776, 1, 1]),
             comp("Fading"),
+            # When the level is over the view closes in on the tree and its three birds at
+            # home, gently enough to keep them in sight until the level menu comes.
+            comp("ZoomInCamera", fadeSpeed=0.6),
         ]),
         obj("Music", components=[comp("AudioSource", clip="audio/music_level.ogg", loop=True, playOnAwake=False,
                                       volume=0.55)]),

@@ -87,7 +87,7 @@ speak() {
 
 # A word of a sum: mono 16 kHz, silence trimmed to a few milliseconds, levelled with a gentle
 # compressor so that every number sounds equally loud, then Opus at a low speech bitrate (a
-# word is about two kilobytes).
+# word is under two kilobytes).
 speak_word() {
   local language="$1" key="$2" asset="$3" sentence="$4"
   mkdir -p "$(dirname "$ROOT/assets/$asset")"
@@ -95,7 +95,7 @@ speak_word() {
   sox -q "$WORK/raw.wav" -r 16000 -c 1 -b 16 "$WORK/clean.wav" \
     silence 1 0.01 0.5% reverse silence 1 0.01 0.5% reverse \
     compand 0.01,0.2 -70,-70,-40,-20,0,-6 -2 gain -n -1 pad 0.01 0.03
-  opusenc --quiet --bitrate 12 --framesize 20 "$WORK/clean.wav" "$ROOT/assets/$asset"
+  opusenc --quiet --bitrate 10 --framesize 20 "$WORK/clean.wav" "$ROOT/assets/$asset"
   printf '%-6s %-22s %-40s %s\n' "$language" "$key" "$asset" "$sentence"
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/window.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 namespace engine {
 
@@ -28,6 +29,17 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
 Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::SetIcon(const std::string& imageFile, std::string* error) {
+    SDL_Surface* icon = IMG_Load(imageFile.c_str());
+    if (!icon) {
+        if (error) *error = "cannot read the window icon " + imageFile + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }

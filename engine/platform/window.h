@@ -32,6 +32,9 @@ public:
     bool isFullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    // The picture the desktop shows for the window (title bar, task switcher), from an image
+    // file SDL_image reads (PNG, SVG…); false with the reason when the file cannot be read.
+    bool SetIcon(const std::string& imageFile, std::string* error);
 
     // Window points and drawable pixels; they differ on high-DPI displays.
     Vec2 pointSize() const;

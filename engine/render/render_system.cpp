@@ -7,16 +7,22 @@
 #include "engine/render/gui.h"
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sorting_group.h"
 #include "engine/render/texture.h"
 
 #include <algorithm>
 
 namespace engine {
 
+// A renderer's place in the order: its group's layer, order and creation (its own when it has
+// no group), then, inside the group, its own.
 struct RenderSystem::Entry {
     int layer;
     int32_t order;
     uint64_t creation;
+    int innerLayer;
+    int32_t innerOrder;
+    uint64_t innerCreation;
     Renderer* renderer;
 };
 
@@ -193,12 +199,21 @@ void RenderSystem::BuildList(const Camera& camera, const std::vector<Renderer*>&
         const int layer = r->gameObject()->layer();
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         if (!Overlaps(r->worldBounds(), view)) continue;
-        out.push_back({Renderer::SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r->creationIndex(), r});
+        const int ownLayer = Renderer::SortingLayerIndex(r->sortingLayerName);
+        if (const SortingGroup* group = SortingGroup::Of(*r)) {
+            out.push_back({Renderer::SortingLayerIndex(group->sortingLayerName), group->sortingOrder,
+                           group->creationIndex(), ownLayer, r->sortingOrder, r->creationIndex(), r});
+        } else {
+            out.push_back({ownLayer, r->sortingOrder, r->creationIndex(), 0, 0, 0, r});
+        }
     }
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.creation < b.creation;
+        if (a.creation != b.creation) return a.creation < b.creation;
+        if (a.innerLayer != b.innerLayer) return a.innerLayer < b.innerLayer;
+        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+        return a.innerCreation < b.innerCreation;
     });
 }
 

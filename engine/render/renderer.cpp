@@ -8,7 +8,9 @@ namespace {
 uint64_t g_renderersMade = 0;
 }
 
-Renderer::Renderer() : creationIndex_(++g_renderersMade) {}
+Renderer::Renderer() : creationIndex_(NextCreationIndex()) {}
+
+uint64_t Renderer::NextCreationIndex() { return ++g_renderersMade; }
 
 int Renderer::SortingLayerIndex(const std::string& name) {
     if (name == "Background") return 0;

@@ -1,7 +1,8 @@
 // The base of every component that draws itself in the world (sprites, world text, particles).
 //
 // Renderers draw in order of sorting layer ("Background", "Default", "Foreground"), then of
-// sortingOrder within the layer, then, for ties, in the order they were created. A camera draws
+// sortingOrder within the layer, then, for ties, in the order they were created. Renderers below
+// a SortingGroup sort as one unit by the group's values (see sorting_group.h). A camera draws
 // the renderers of the active objects whose layer is in its culling mask.
 //
 // To draw something new in the world, derive from Renderer and give it worldBounds() (for
@@ -36,8 +37,9 @@ public:
     static constexpr uint64_t kAlwaysChanging = 0;
     virtual uint64_t DrawState() const { return kAlwaysChanging; }
 
-    // For sorting ties: grows with every renderer made.
+    // For sorting ties: grows with every renderer (and sorting group) made.
     uint64_t creationIndex() const { return creationIndex_; }
+    static uint64_t NextCreationIndex();
     bool isVisible() const { return isActiveAndEnabled(); }
 
     // Bookkeeping of the render system (when the picture last changed).

@@ -57,13 +57,24 @@ Rect TextMesh::RectOfSize(Vec2 worldSize) const {
     return {offset.x, offset.y, worldSize.x, worldSize.y};
 }
 
-Rect TextMesh::localBounds() const {
+Vec2 TextMesh::MeasuredAtReferenceSize() const {
     if (!Matches(measuredKey_, kMeasurePixels)) {
         measuredKey_ = KeyFor(kMeasurePixels);
         measured_ = Fonts::Measure(measuredKey_);
     }
+    return measured_;
+}
+
+float TextMesh::emSize() const {
+    const float em = setEmSize();
+    if (maxWidth <= 0 || text.empty()) return em;
+    const float width = MeasuredAtReferenceSize().x * em / kMeasurePixels;
+    return width > maxWidth ? em * maxWidth / width : em;
+}
+
+Rect TextMesh::localBounds() const {
     const float perPixel = emSize() / kMeasurePixels;
-    return RectOfSize(measured_ * perPixel);
+    return RectOfSize(MeasuredAtReferenceSize() * perPixel);
 }
 
 Rect TextMesh::worldBounds() const { return WorldBoundsOf(localBounds(), transform().WorldMatrix()); }
@@ -89,7 +100,7 @@ uint64_t TextMesh::DrawState() const {
     StateHash h;
     h.Add(text).Add(characterSize).Add(static_cast<int32_t>(fontSize)).Add(static_cast<int32_t>(fontStyle));
     h.Add(color).Add(static_cast<int32_t>(anchor)).Add(static_cast<int32_t>(alignment)).Add(outlineWidth);
-    h.Add(outlineColor);
+    h.Add(outlineColor).Add(maxWidth);
     return h.value();
 }
 
@@ -104,6 +115,7 @@ void TextMesh::Fields(FieldVisitor& f) {
     f("alignment", alignment);
     f("outlineWidth", outlineWidth);
     f("outlineColor", outlineColor);
+    f("maxWidth", maxWidth);
 }
 
 }  // namespace engine

@@ -34,9 +34,14 @@ public:
     // Outline thickness as a part of the em (0.08 is about 8 % of the glyph height); 0: none.
     float outlineWidth = 0;
     Color outlineColor{0.118f, 0.165f, 0.22f, 1};
+    // The widest the text may stand, outline included, in world units at scale 1: a text that
+    // would be wider is drawn smaller, so that it fits. 0: no limit.
+    float maxWidth = 0;
 
-    // World units per em at scale 1.
-    float emSize() const { return characterSize * static_cast<float>(fontSize) / 10.0f; }
+    // World units per em at scale 1, as set (characterSize and fontSize).
+    float setEmSize() const { return characterSize * static_cast<float>(fontSize) / 10.0f; }
+    // World units per em at scale 1 as drawn: smaller than set when the text must fit maxWidth.
+    float emSize() const;
     // The text's rectangle in its own frame (world units), from the anchor.
     Rect localBounds() const;
     Rect worldBounds() const override;
@@ -53,6 +58,7 @@ private:
     int OutlinePixels(int pixels) const;
     bool Matches(const TextRunKey& key, int pixels) const;
     Rect RectOfSize(Vec2 worldSize) const;
+    Vec2 MeasuredAtReferenceSize() const;
     // The run for a raster of about pixelsPerEm, kept while the key stays the same.
     const TextRun* RunFor(float pixelsPerEm);
     std::shared_ptr<const TextRun> run_;

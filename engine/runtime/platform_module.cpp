@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/assets.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
@@ -38,6 +39,8 @@ void InstallWindowed(Runtime& runtime) {
     std::string error;
     platform->window = Window::Open(settings, &error);
     if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
+    const std::string& icon = runtime.settings().windowIcon;
+    if (!icon.empty() && !platform->window->SetIcon(Assets::FullPath(icon), &error)) Log::Warning(error);
     auto device = RenderDevice::CreateForWindow(platform->window->handle(), true, &error);
     if (!device) throw std::runtime_error(error);
     Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +

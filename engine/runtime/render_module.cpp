@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sorting_group.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -42,6 +43,7 @@ void RegisterRenderTypes() {
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<SpriteRenderer>();
     ComponentRegistry::Register<TextMesh>();
+    ComponentRegistry::Register<SortingGroup>();
 }
 
 RenderSystem& InstallRenderer(World& world, std::unique_ptr<RenderDevice> device) {

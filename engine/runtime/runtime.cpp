@@ -180,7 +180,8 @@ int Runtime::SetUpAssets() {
         const auto found = FindAssetFolder(candidates);
         if (!found) {
             std::string looked;
-            for (const auto& c : candidates) looked += " " + c;
+            for (const auto& c : candidates)
+                if (!c.empty()) looked += " " + c;
             std::fprintf(stderr, "%s: cannot start: no assets folder (a folder with scenes/) found; looked in:%s\n",
                          settings_.program.c_str(), looked.c_str());
             return kFatal;

@@ -55,6 +55,8 @@ struct FrameHooks {
 struct RuntimeSettings {
     std::vector<std::string> assetFolders;
     std::string program = "skysums";
+    // The window's icon: an image under the assets folder (or an absolute path); none if empty.
+    std::string windowIcon;
 };
 
 class Runtime {
@@ -76,6 +78,7 @@ public:
 
     World& world() { return *world_; }  // from construction until Finish()
     const Options& options() const { return options_; }
+    const RuntimeSettings& settings() const { return settings_; }
     double frameSeconds() const;  // the length of the next frame
     bool stopping() const;        // quit requested or --until reached
     // Runs up to `seconds` of frames (1/60 s each) or until stopping(); the frames run. More

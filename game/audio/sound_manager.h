@@ -71,6 +71,8 @@ public:
     void Say(const std::vector<std::string>& keys);
     void StopSaying();
     bool IsSaying() const;
+    // Any spoken line on audio1Addition: a sentence, a praise, a reproach.
+    bool IsSpeaking() const { return audio1Addition && audio1Addition->isPlaying(); }
 
     // Plays one of the end-of-stage clips, drawn at random, on audio1 and returns its length in
     // seconds; with no clip to play it plays nothing and returns 0.

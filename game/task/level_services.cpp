@@ -69,6 +69,10 @@ bool LevelServices::IsSaying() {
     SoundManager* s = Sounds();
     return s && s->IsSaying();
 }
+bool LevelServices::IsSpeaking() {
+    SoundManager* s = Sounds();
+    return s && s->IsSpeaking();
+}
 
 void LevelServices::SandStormEffect(engine::Vec3 position) {
     if (SpecialEffectsHelper* effects = SpecialEffectsHelper::Instance.get())

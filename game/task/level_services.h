@@ -31,6 +31,7 @@ public:
     virtual void Say(const std::vector<std::string>& keys);
     virtual void StopSaying();
     virtual bool IsSaying();
+    virtual bool IsSpeaking();
 
     // ---- effects and adverts ----
     virtual void SandStormEffect(engine::Vec3 position);

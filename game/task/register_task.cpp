@@ -1,7 +1,9 @@
 #include "game/task/register_task.h"
 
 #include "engine/core/component_type.h"
+#include "game/task/answer_reveal.h"
 #include "game/task/birdy_script.h"
+#include "game/task/counting_aid.h"
 #include "game/task/main_hud_gui.h"
 #include "game/task/number_object.h"
 #include "game/task/slider_script_level_progress.h"
@@ -20,6 +22,8 @@ void RegisterTaskTypes() {
     engine::ComponentRegistry::Register<NumberObject>();
     engine::ComponentRegistry::Register<MainHUDGui>();
     engine::ComponentRegistry::Register<TaskReader>();
+    engine::ComponentRegistry::Register<AnswerReveal>();
+    engine::ComponentRegistry::Register<CountingAid>();
     engine::ComponentRegistry::Register<TaskTextTap>();
 }
 

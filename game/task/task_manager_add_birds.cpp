@@ -11,6 +11,8 @@
 #include "engine/services/services.h"
 #include "game/core/game_state.h"
 #include "game/core/get_or_add_component.h"
+#include "game/task/answer_reveal.h"
+#include "game/task/counting_aid.h"
 #include "game/task/task_reader.h"
 
 namespace game {
@@ -66,9 +68,17 @@ void TaskManagerAddBirds::Start() {
 
 // The helpers for the youngest players sit beside the controller; each is switched on or off by
 // the game state and does nothing while off.
-void TaskManagerAddBirds::AddHelpers() { GetOrAddComponent<TaskReader>(this); }
+void TaskManagerAddBirds::AddHelpers() {
+    GetOrAddComponent<TaskReader>(this);
+    GetOrAddComponent<AnswerReveal>(this);
+    GetOrAddComponent<CountingAid>(this);
+}
+
+// Gentle mode without a time limit: the sun still sets, and the task waits at the horizon.
+bool TaskManagerAddBirds::WaitsForAnswer() { return GameState::Instance && GameState::Instance->noTimeLimit; }
 
 TaskReader* TaskManagerAddBirds::Reader() const { return GetComponent<TaskReader>(); }
+AnswerReveal* TaskManagerAddBirds::Reveal() const { return GetComponent<AnswerReveal>(); }
 
 // Each bird waits on its own perch: made at the origin, then moved onto the perch. A missing
 // template leaves an empty place in the list, so that bird k stays the k-th entry.
@@ -144,8 +154,9 @@ void TaskManagerAddBirds::CountDown(float dt) {
 
 void TaskManagerAddBirds::UpdateTask(float dt) {
     CountDown(dt);
+    if (timerTask < 0 && WaitsForAnswer()) timerTask = 0;
     MoveSunTo(timerTaskMax - timerTask, timerTaskMax);
-    if (timerTask <= 0) TimeIsUpForTask();
+    if (timerTask <= 0 && !WaitsForAnswer()) TimeIsUpForTask();
 }
 
 void TaskManagerAddBirds::MoveSunTo(float elapsed, float total) {

@@ -27,6 +27,7 @@
 
 namespace game {
 
+class AnswerReveal;
 class TaskReader;
 
 class TaskManagerAddBirds final : public engine::Component {
@@ -143,6 +144,8 @@ public:
 private:
     void AddHelpers();
     TaskReader* Reader() const;
+    AnswerReveal* Reveal() const;
+    static bool WaitsForAnswer();
     void CreateBirds();
     void ReadDifficulty();
     void ReadTexts();

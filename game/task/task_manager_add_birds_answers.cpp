@@ -11,6 +11,7 @@
 #include "game/task/birdy_script.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/answer_reveal.h"
 #include "game/task/task_reader.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
@@ -58,6 +59,7 @@ void TaskManagerAddBirds::WrongAnswer() {
     } else if (t == 1) {
         ++missedTasksInLevel;
         SetAnswerFalse(false);
+        if (AnswerReveal* reveal = Reveal()) reveal->Show(kWrongTextSeconds);
     } else if (t == 2) {
         // The third wrong answer costs nothing more: the task simply moves on.
         SetAnswerFalse(true);
@@ -70,6 +72,7 @@ void TaskManagerAddBirds::TimeIsUpForTask() {
     if (tryNo == 0) MoveParrotToPreviousStaypoint();
     ++missedTasksInLevel;
     taskStatus = kIdle;
+    if (AnswerReveal* reveal = Reveal()) reveal->Show(timeShowResult + kNextTaskAfterTimeout);
     SetAnswerTimeIsOut();
     StartRoutine(WaitingMethodAfterAnswer());
 }

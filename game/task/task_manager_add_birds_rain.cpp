@@ -185,6 +185,8 @@ void TaskManagerAddBirds::WaitingMethodAfterBaloonRain() {
         NewTask();
         return;
     }
+    // The level is over: the camera closes in on the three birds at home while it hands over.
+    engine::Bus().Post(this, "ZoomInCameraStart");
     const int32_t score = LevelScore();
     const std::string newBest = engine::Services::Localization().Text("NewBest");
     engine::Log::Info(newBest + " " + std::to_string(score));

@@ -9,6 +9,7 @@
 #include "game/core/game_state.h"
 #include "game/task/answer_balloon.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/answer_reveal.h"
 #include "game/task/task_reader.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
@@ -39,6 +40,7 @@ void TaskManagerAddBirds::NewTask() {
     y = TaskNumbers::DrawY(x, {minZ, maxZ});
     SetTask();
     SetAnswers();
+    if (AnswerReveal* reveal = Reveal()) reveal->Clear();
     if (TaskReader* reader = Reader()) reader->TaskPosed(ShownNumbers(), Add);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
@@ -41,6 +42,7 @@ LevelEnd Snapshot(engine::World& world) {
     }
     end.scorePanelText = PanelText(world, "ScorePanel");
     end.extraPanelText = PanelText(world, "ExtraPanel");
+    if (const engine::Camera* camera = engine::Camera::main()) end.cameraSize = camera->orthographicSize;
     return end;
 }
 

@@ -43,6 +43,7 @@ struct LevelEnd {
     int missedTasks = 0;
     int maxZ = 0;
     std::string scorePanelText, extraPanelText;
+    float cameraSize = 0;  // the main camera's orthographic size
 };
 
 struct LevelRunResult {

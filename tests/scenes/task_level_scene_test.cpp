@@ -112,6 +112,15 @@ TEST_P(PerfectPlayer, EarnsExactlyWhatTheLevelPromisesAndGoesBackOnce) {
     ASSERT_EQ(unlocks.size(), 1u);
     EXPECT_EQ(unlocks[0]["data"], nlohmann::json({{"bool", false}}));
     EXPECT_LE(unlocks[0]["f"], run.Posts("Back")[0]["f"]);
+
+    // After the last rain the camera closes in on the tree while the level hands over.
+    const auto zooms = run.Posts("ZoomInCameraStart");
+    ASSERT_EQ(zooms.size(), 1u);
+    EXPECT_GT(zooms[0]["f"], rains.back()["f"]);
+    EXPECT_LE(zooms[0]["f"], run.Posts("Back")[0]["f"]);
+    EXPECT_EQ(zooms[0]["delivered"], 1);
+    EXPECT_LT(run.end.cameraSize, 8.0f - 0.5f) << "the new best's message gives the zoom time to show";
+    EXPECT_GT(run.end.cameraSize, 5.0f) << "gentle enough to keep the birds in sight";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,6 +32,7 @@ public:
             if (e["level"] == level) out.push_back(e["text"].get<std::string>());
         return out;
     }
+    std::vector<std::string> Errors() const { return Logs("error"); }
     bool Logged(const std::string& level, const std::string& part) const {
         for (auto& text : Logs(level))
             if (text.find(part) != std::string::npos) return true;

@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "support/temp_assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace animation_testing {
@@ -24,11 +24,7 @@ namespace animation_testing {
 class AnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("skysums_animation_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(dir / "animations");
-        engine::Assets::SetRoot(dir.string());
         engine::RegisterAnimationTypes();
         engine::Trace::SetListener([this](const nlohmann::json& e) {
             if (e["ev"] == "log") logs.push_back({e["level"].get<std::string>(), e["text"].get<std::string>()});
@@ -36,8 +32,6 @@ protected:
     }
     void TearDown() override {
         engine::Trace::SetListener(nullptr);
-        engine::Assets::SetRoot("assets");
-        std::filesystem::remove_all(dir);
     }
 
     // Writes assets/animations/<name> and gives its asset path.
@@ -60,7 +54,8 @@ protected:
         return out;
     }
 
-    std::filesystem::path dir;
+    testing_support::TempAssets assets;
+    const std::filesystem::path dir = assets.root();
     std::vector<std::pair<std::string, std::string>> logs;
     engine::World world;
 };

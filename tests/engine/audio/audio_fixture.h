@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "support/temp_assets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,7 +17,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -66,18 +66,12 @@ inline std::string MakeWav(const WavShape& shape) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("skysums_audio_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
         std::filesystem::create_directories(dir / "audio");
-        engine::Assets::SetRoot(dir.string());
         engine::RegisterAudioTypes();
         engine::Trace::SetListener([this](const nlohmann::json& e) { events.push_back(e); });
     }
     void TearDown() override {
         engine::Trace::SetListener(nullptr);
-        engine::Assets::SetRoot("assets");
-        std::filesystem::remove_all(dir);
     }
 
     // Writes assets/audio/<name> and gives its asset path.
@@ -117,7 +111,8 @@ protected:
 
     int liveVoices() { return world.System<engine::AudioSystem>().backend().liveVoices(); }
 
-    std::filesystem::path dir;
+    testing_support::TempAssets assets;
+    const std::filesystem::path dir = assets.root();
     std::vector<nlohmann::json> events;
     engine::World world;
 };

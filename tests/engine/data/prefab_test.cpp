@@ -1,9 +1,10 @@
 #include "sample_components.h"
-#include "temp_assets.h"
 
 #include "engine/data/instantiate.h"
 #include "engine/data/json_fields.h"
 #include "engine/data/scene_file.h"
+#include "support/temp_assets.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 using namespace engine;
 using namespace data_test;
+using testing_support::TempAssets;
+using testing_support::TraceCapture;
 
 class PrefabTest : public ::testing::Test {
 protected:
@@ -20,7 +23,7 @@ protected:
     }
     std::shared_ptr<Prefab> Balloon() { return Assets::Load<Prefab>("prefabs/Balloon.json"); }
 
-    TempAssets assets{true};
+    TempAssets assets{SKYSUMS_SOURCE_DIR "/tests/engine/data/fixtures"};
     TraceCapture trace;
     World world;
 };

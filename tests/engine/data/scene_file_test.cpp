@@ -1,9 +1,10 @@
 #include "sample_components.h"
-#include "temp_assets.h"
 
 #include "engine/base/file_read.h"
 #include "engine/data/object_dump.h"
 #include "engine/data/scene_file.h"
+#include "support/temp_assets.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 using namespace engine;
 using namespace data_test;
+using testing_support::TempAssets;
+using testing_support::TraceCapture;
 using nlohmann::json;
 
 class SceneFileTest : public ::testing::Test {
@@ -28,7 +31,7 @@ protected:
         return result ? BuildScene(world, scene) : std::vector<GameObject*>{};
     }
 
-    TempAssets assets{true};
+    TempAssets assets{SKYSUMS_SOURCE_DIR "/tests/engine/data/fixtures"};
     TraceCapture trace;
     World world;
 };

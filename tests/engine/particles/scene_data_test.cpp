@@ -1,9 +1,6 @@
 // Particle systems made from template files and changed through their bound fields.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
@@ -12,6 +9,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "support/recorder.h"
+#include "support/temp_assets.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -24,23 +22,13 @@ protected:
     void SetUp() override {
         RegisterParticleTypes();
         Prefab::RegisterLoader();
-        previousRoot = Assets::root();
-        root = std::filesystem::temp_directory_path() / ("skysums_particles_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "prefabs");
-        Assets::SetRoot(root.string());
-    }
-    void TearDown() override {
-        Assets::SetRoot(previousRoot);
-        std::filesystem::remove_all(root);
     }
     std::shared_ptr<Prefab> Write(const std::string& name, const std::string& text) {
-        std::ofstream(root / "prefabs" / name) << text;
-        Assets::ClearCache();
+        assets.Write("prefabs/" + name, text);
         return Assets::Load<Prefab>("prefabs/" + name);
     }
 
-    std::string previousRoot;
-    std::filesystem::path root;
+    testing_support::TempAssets assets;
     World world;
 };
 

@@ -1,10 +1,7 @@
 // The physics components made from template files and changed through their bound fields, the
 // way scene data and the control protocol's `set` reach them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "engine/data/instantiate.h"
 #include "engine/data/json_fields.h"
@@ -13,6 +10,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/register_physics_types.h"
 #include "physics_scene.h"
+#include "support/temp_assets.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -25,23 +23,13 @@ protected:
     void SetUp() override {
         RegisterPhysicsTypes();
         Prefab::RegisterLoader();
-        previousRoot = Assets::root();
-        root = std::filesystem::temp_directory_path() / ("skysums_physics_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "prefabs");
-        Assets::SetRoot(root.string());
-    }
-    void TearDown() override {
-        Assets::SetRoot(previousRoot);
-        std::filesystem::remove_all(root);
     }
     std::shared_ptr<Prefab> Write(const std::string& name, const std::string& text) {
-        std::ofstream(root / "prefabs" / name) << text;
-        Assets::ClearCache();
+        assets.Write("prefabs/" + name, text);
         return Assets::Load<Prefab>("prefabs/" + name);
     }
 
-    std::string previousRoot;
-    std::filesystem::path root;
+    testing_support::TempAssets assets;
     World world;
 };
 

@@ -1,6 +1,8 @@
 // Drawing order: sorting layer first, then order, then creation for ties.
 #include "render_fixture.h"
 
+#include "engine/render/sorting_group.h"
+
 #include <vector>
 
 using namespace engine;
@@ -46,6 +48,53 @@ TEST_F(SortingTest, LaterInTheOrderCoversEarlier) {
     bottom->sortingOrder = -100;
     Frames();
     EXPECT_TRUE(Near(At({0.2f, 0, 0}), {0, 1, 0}));
+}
+
+// Two balloons, each a body (order 30) with a number on it (order 32): grouped, the back
+// balloon's number stays behind the front balloon's body; ungrouped it would show through.
+TEST_F(SortingTest, AGroupSortsAsOneUnit) {
+    auto balloon = [this](const char* name, Color body, float x, bool grouped) {
+        SpriteRenderer* b = AddSprite(name, body, {x, 0, 0}, 20);
+        b->sortingOrder = 30;
+        GameObject* number = world.CreateObject("Number", &b->transform());
+        number->transform().SetLocalPosition({0.5f, 0, 0});
+        auto* n = number->AddComponent<SpriteRenderer>();
+        n->SetSprite(render_testing::SolidSprite({1, 1, 1, 1}, 6, 6));
+        n->sortingOrder = 32;
+        if (grouped) b->gameObject()->AddComponent<SortingGroup>()->sortingOrder = 30;
+        return b;
+    };
+    for (bool grouped : {true, false}) {
+        SpriteRenderer* back = balloon("Back", {1, 0, 0, 1}, 0, grouped);
+        SpriteRenderer* front = balloon("Front", {0, 1, 0, 1}, 1, grouped);
+        Frames();
+        // The back balloon's number stands at x 0.5, inside the front balloon (x 0 .. 2).
+        if (grouped)
+            EXPECT_TRUE(Near(At({0.5f, 0, 0}), {0, 1, 0}));
+        else
+            EXPECT_TRUE(Near(At({0.5f, 0, 0}), {1, 1, 1}));
+        // The front balloon's own number is in front of it either way.
+        EXPECT_TRUE(Near(At({1.5f, 0, 0}), {1, 1, 1}));
+        Destroy(back->gameObject());
+        Destroy(front->gameObject());
+        Frames();
+    }
+}
+
+// An ungrouped renderer between the group's order and the next sorts around the group whole.
+TEST_F(SortingTest, AGroupKeepsItsPlaceAmongUngroupedRenderers) {
+    GameObject* group = world.CreateObject("Group");
+    group->AddComponent<SortingGroup>()->sortingOrder = 5;
+    for (int order : {100, -100}) {
+        GameObject* child = world.CreateObject("In" + std::to_string(order), &group->transform());
+        child->AddComponent<SpriteRenderer>()->SetSprite(render_testing::SolidSprite(Color::White()));
+        child->GetComponent<SpriteRenderer>()->sortingOrder = order;
+    }
+    AddSprite("Below", Color::White(), {0, 0, 0})->sortingOrder = 4;
+    AddSprite("Above", Color::White(), {0, 0, 0})->sortingOrder = 6;
+    std::vector<std::string> order;
+    for (Renderer* r : render->DrawOrder(*camera)) order.push_back(r->gameObject()->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"Below", "In-100", "In100", "Above"}));
 }
 
 TEST_F(SortingTest, ZDoesNotChangeTheOrder) {

@@ -160,6 +160,26 @@ TEST_F(TextMeshTest, SizeFollowsCharacterSizeAndFontSize) {
     EXPECT_NEAR(t->emSize(), 3, 1e-6);
 }
 
+// A text wider than its limit is drawn smaller, to the limit; one within it keeps its size.
+TEST_F(TextMeshTest, ATextWiderThanItsLimitShrinksToIt) {
+    TextMesh* t = MakeText("8");
+    t->characterSize = 2;
+    const Rect natural = t->localBounds();
+    t->maxWidth = natural.width * 3;
+    for (const char* text : {"8", "88", "888", "88888"}) {
+        t->text = text;
+        const Rect b = t->localBounds();
+        EXPECT_LE(b.width, t->maxWidth + 1e-4f) << text;
+        if (std::string(text).size() <= 2) {
+            EXPECT_FLOAT_EQ(t->emSize(), 2) << text;
+        } else if (std::string(text).size() >= 4) {
+            EXPECT_NEAR(b.width, t->maxWidth, 1e-3) << text;
+        }
+    }
+    t->maxWidth = 0;
+    EXPECT_FLOAT_EQ(t->emSize(), 2);
+}
+
 TEST_F(TextMeshTest, UnchangedTextKeepsItsRunAndAChangeMakesANewOne) {
     TextMesh* t = MakeText("5");
     t->characterSize = 3;

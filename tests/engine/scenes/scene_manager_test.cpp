@@ -1,12 +1,15 @@
 #include "../data/sample_components.h"
-#include "../data/temp_assets.h"
 
 #include "engine/scenes/scene_manager.h"
+#include "support/temp_assets.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
 using namespace engine;
 using namespace data_test;
+using testing_support::TempAssets;
+using testing_support::TraceCapture;
 
 namespace {
 

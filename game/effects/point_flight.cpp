@@ -1,4 +1,4 @@
-#include "game/effects/tint_script.h"
+#include "game/effects/point_flight.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -6,31 +6,31 @@
 
 namespace game {
 
-float TintScript::Speed() {
+float PointFlight::Speed() {
     currentSpeed = RocketFlight::EaseSpeed(currentSpeed, defaultSpeed,
                                            maxAcceleration * engine::Time::deltaTime(), minSpeed, maxSpeed);
     return currentSpeed;
 }
 
-void TintScript::GoToTarget() {
+void PointFlight::GoToTarget() {
     const float dt = engine::Time::deltaTime();
     Speed();
     const engine::Vec3 at = transform().position();
     penWorldPos = {at.x, at.y, 0};
     // Measured against the target as the scene gives it, z included.
     if (engine::Vec3::Distance(penWorldPos, targetVector) <= kArrivalDistance) stopRotation = true;
+    const engine::Vec3 up = transform().up();
     if (stopRotation) {
-        transform().SetLocalPosition(transform().localPosition() +
-                                     transform().up() * (dt * currentSpeed * 2));
+        transform().SetLocalPosition(transform().localPosition() + up * (dt * currentSpeed * 2));
         return;
     }
     RocketFlight::TurnTowards(transform(), penWorldPos, targetWorldPos,
                               currentSpeed * currentSpeed * dt * SmoothRotation);
-    const engine::Vec3 up = transform().up();
-    RocketFlight::Stride(transform(), up * (dt * currentSpeed * 2), up * (currentSpeed * dt));
+    const engine::Vec3 turnedUp = transform().up();
+    RocketFlight::Stride(transform(), turnedUp * (dt * currentSpeed * 2), turnedUp * (currentSpeed * dt));
 }
 
-void TintScript::Fields(engine::FieldVisitor& f) {
+void PointFlight::Fields(engine::FieldVisitor& f) {
     f("targetVector", targetVector);
     f("targetWorldPos", targetWorldPos);
     f("penWorldPos", penWorldPos);
