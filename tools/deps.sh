@@ -17,7 +17,7 @@ SKYSUMS_PACKAGE_PACKAGES=(
 # compiler, the sanitizer build and the fuzz targets.
 SKYSUMS_TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev clang
-  espeak-ng sox libsox-fmt-all vorbis-tools
+  espeak-ng sox libsox-fmt-all vorbis-tools opus-tools
   xvfb xdotool imagemagick x11-utils
   "${SKYSUMS_PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian man-db
 )
