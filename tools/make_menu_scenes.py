@@ -1,6 +1,11 @@
 #!/usr/bin/env python3
 """Writes the boot scene and the three menu scenes (assets/scenes/Boot.json, MenuMain1.json,
-MenuLevelAdd.json, MenuLevelSub.json). Layout in canvas units of a 1080 x 1920 portrait screen."""
+MenuLevelAdd.json, MenuLevelSub.json).
+
+Layout in canvas units. A canvas always holds a whole 1080 x 1920 rectangle in portrait and a
+whole 1920 x 1080 one in landscape (it grows beyond on the longer side), so what is placed from
+the middle within those bounds is never cut off; corner controls hang from the corners. Elements
+that move when the screen turns carry their landscape placement (turned())."""
 import json
 import os
 
@@ -20,10 +25,35 @@ def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), ancho
         "anchoredPosition": list(pos), "sizeDelta": list(size)}}
 
 
+def turned(element, pos, size=None, anchor=None, scale=None):
+    """Gives an element a second placement for landscape screens (the first is for portrait)."""
+    r = element["components"][0]["fields"]
+    fields = {"landscapeAnchorMin": list(anchor or r["anchorMin"]), "landscapeAnchorMax": list(anchor or r["anchorMax"]),
+              "landscapePivot": r["pivot"], "landscapeAnchoredPosition": list(pos),
+              "landscapeSizeDelta": list(size or r["sizeDelta"])}
+    if scale is not None:
+        fields["landscapeScale"] = scale
+    element["components"].append({"type": "OrientationLayout", "fields": fields})
+    return element
+
+
+def stretched(name, anchor_min, anchor_max, children, components=None):
+    """An element covering the part of its parent between the anchors."""
+    return {"name": name, "components": [rect((0, 0), (0, 0), anchor_min, (0.5, 0.5), anchor_max)] + (components or []),
+            "children": children}
+
+
+# The rounded panel: corners of 62 sprite pixels keep their shape at any size.
+PANEL = "images/ui/panel.svg"
+PANEL_BORDER = 62
+
+
 def image(sprite=None, color=WHITE, raycast=True, aspect=False):
     fields = {"color": color, "raycastTarget": raycast, "preserveAspect": aspect}
     if sprite:
         fields["sprite"] = sprite
+    if sprite == PANEL and not aspect:
+        fields["sliceBorder"] = PANEL_BORDER
     return {"type": "Image", "fields": fields}
 
 
@@ -39,8 +69,10 @@ def text(value="", size=72, color=INK, bold=True, key=None, outline=None):
     return comps
 
 
-def label(name, pos, size, font, value="", key=None, color=INK, anchor=(0.5, 0.5), outline=None):
-    return {"name": name, "components": [rect(pos, size, anchor)] + text(value, font, color, key=key, outline=outline)}
+def label(name, pos, size, font, value="", key=None, color=INK, anchor=(0.5, 0.5), outline=None, align=4):
+    labelled = {"name": name, "components": [rect(pos, size, anchor)] + text(value, font, color, key=key, outline=outline)}
+    labelled["components"][1]["fields"]["alignment"] = align
+    return labelled
 
 
 def wrapped(labelled):
@@ -85,7 +117,8 @@ def hill():
 
 def canvas(name, children, extra=None):
     comps = [{"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 1}},
-             {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}},
+             {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920], "screenMatchMode": 1,
+                                                 "followOrientation": True}},
              {"type": "CanvasGroup", "fields": {}}, {"type": "InactiveGUIManager", "fields": {}}]
     return {"name": name, "components": comps + (extra or []), "children": children}
 
@@ -101,83 +134,147 @@ def boot():
             "addController": {"prefab": "prefabs/AddController.json"}}}]},
         canvas("CanvasSplash", [
             sky(), hill(),
-            {"name": "Balloon", "components": [rect((0, 220), (360, 480)), image("images/balloon.svg", BALLOONS[1], False, True)]},
-            label("Title", (0, -200), (1000, 200), 150, "Sky Sums", key="title", color=WHITE, outline=INK),
+            turned({"name": "Balloon", "components": [rect((0, 220), (360, 480)),
+                                                      image("images/balloon.svg", BALLOONS[1], False, True)]},
+                   (0, 140), (300, 400)),
+            turned(label("Title", (0, -200), (1000, 200), 150, "Sky Sums", key="title", color=WHITE, outline=INK),
+                   (0, -250)),
         ]),
-        {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"loadLevelName": "MenuMain1"}}]},
+        # Long enough to be seen, short enough not to keep a child waiting.
+        {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"loadLevelName": "MenuMain1",
+                                                                              "showSeconds": 1.2}}]},
     ]}
 
 
+# Stars of a difficulty toggle: as big as the button allows, one, two side by side, or three in
+# a little pyramid.
+STARS = {1: [((0, 0), 140)], 2: [((-50, 0), 95), ((50, 0), 95)],
+         3: [((0, 40), 84), ((-44, -36), 84), ((44, -36), 84)]}
+TOGGLE = 220
+
+
 def difficulty_toggle(i):
-    return {"name": "Difficulty%d" % i, "components": [
-        rect(((i - 2) * 250, -60), (220, 220)), image("images/ui/panel.svg", WHITE),
-        {"type": "Toggle", "fields": {"graphic": {"ref": "MainMenu/CanvasMainMenu/PanelButtons/PageLeft/Difficulty%d/Check" % i},
-                                      "group": {"ref": "MainMenu/CanvasMainMenu/PanelButtons/PageLeft"}}},
-        {"type": "ToggleEvents", "fields": {}}],
+    page = "MainMenu/CanvasMainMenu/PanelButtons/PageLeft"
+    toggle = {"name": "Difficulty%d" % i, "components": [
+        rect(((i - 2) * 235, -180), (TOGGLE, TOGGLE)), image(PANEL, WHITE),
+        {"type": "Toggle", "fields": {"graphic": {"ref": page + "/Difficulty%d/Check" % i}, "group": {"ref": page}}}],
         "children": [
-            {"name": "Check", "components": [rect((0, 0), (220, 220)), image("images/ui/panel.svg", GOLD, False)]},
-        ] + [{"name": "Star%d" % k, "components": [rect(((k - (i - 1) / 2) * 62, 0), (60, 60)),
-                                                image("images/ui/icon_star.svg", WHITE, False, True)]} for k in range(i)]}
+            {"name": "Check", "components": [rect((0, 0), (TOGGLE, TOGGLE)), image(PANEL, GOLD, False)]},
+        ] + [{"name": "Star%d" % (k + 1), "components": [rect(at, (side, side)),
+                                                        image("images/ui/icon_star.svg", WHITE, False, True)]}
+             for k, (at, side) in enumerate(STARS[i])]}
+    # One click per tap: the group plays it for the toggle that comes on (a ToggleEvents here
+    # would add its own clicks for both toggles that change).
+    return turned(toggle, ((i - 2) * 330, -150), scale=1.3)
+
+
+def page(name, anchor_min, anchor_max, children, components=None):
+    """One page of the map: a screen-wide part of the panel (the panel is three screens wide)."""
+    return stretched(name, anchor_min, anchor_max, children, components)
+
+
+def centre_page(canvas_path):
+    card = lambda name, sign, key, color, x, msg: turned(button(
+        name, (x, -120), (340, 560), PANEL, color,
+        [label("Sign", (0, 60), (300, 300), 260, sign, color=WHITE, outline=INK),
+         wrapped(label("Caption", (0, -180), (320, 120), 46, "", key=key, color=WHITE, outline=INK))],
+        events=["SetGUIFadeTo0", msg]), (x * 1.6, -130), scale=1.2)
+    return page("PageCenter", (0, 0), (1, 1), [
+        card("CardAdd", "+", "menu.addition", GREEN, -185, "ScreenToMenuAdd"),
+        card("CardSub", "\u2212", "menu.subtraction", CORAL, 185, "ScreenToMenuSub")])
+
+
+def left_page(canvas_path):
+    return page("PageLeft", (-1, 0), (0, 1), [
+        turned(label("Heading", (0, 180), (900, 160), 88, "Difficulty", key="menu.difficulty", color=WHITE, outline=INK),
+               (0, 150))] + [difficulty_toggle(i) for i in (1, 2, 3)],
+        [{"type": "ToggleGroup", "fields": {"allowSwitchOff": False}},
+         {"type": "ToggleGroupScript", "fields": {"tg": [
+             {"ref": canvas_path + "/PanelButtons/PageLeft/Difficulty%d" % i} for i in (1, 2, 3)]}}])
+
+
+def right_page(canvas_path):
+    return page("PageRight", (1, 0), (2, 1), [
+        turned(label("Heading", (0, 180), (900, 160), 80, "Do you like it?", key="menu.like", color=WHITE, outline=INK),
+               (0, 150)),
+        turned(button("RateUs", (0, -200), (340, 340), PANEL, CORAL,
+                      [icon("Heart", "images/menu/heart.svg", 230)],
+                      bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "Click")],
+                      extra=[{"type": "RateUsScript", "fields": {"pannelCheatButtons": {"ref": canvas_path + "/RatePanel"}}}]),
+               (0, -170), scale=1.05),
+        # Room below the heart for more entries of this page (a slot each, 200 units apart).
+    ])
+
+
+def question_panel(name, card_size, children):
+    """A question over the whole screen: a dark veil that catches every touch, an opaque card."""
+    return {"name": name, "active": False, "components": [
+        rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.6])], "children": [
+        {"name": "Card", "components": [rect((0, 0), card_size), image(PANEL, WHITE)], "children": children}]}
+
+
+def rate_panel(canvas_path):
+    rate_us = canvas_path + "/PanelButtons/PageRight/RateUs"
+    return question_panel("RatePanel", (900, 760), [
+        wrapped(label("Question", (0, 215), (760, 220), 64, "", key="rate.question")),
+        button("RateNow", (0, 10), (700, 170), PANEL, GREEN,
+               [label("Label", (0, 0), (680, 160), 64, "", key="rate.now", color=WHITE, outline=INK)],
+               bindings=[binding(canvas_path + "/GateRate", "Open")]),
+        button("AnotherTime", (0, -200), (700, 170), PANEL, SKY,
+               [label("Label", (0, 0), (680, 160), 64, "", key="rate.later", color=WHITE, outline=INK)],
+               bindings=[binding(rate_us, "ButtonAnotherTime")])])
+
+
+def quit_panel(canvas_path):
+    keys = canvas_path
+    return question_panel("QuitPanel", (900, 640), [
+        label("Question", (0, 150), (800, 200), 120, "Quit?", key="quit.question"),
+        button("Yes", (-210, -130), (360, 220), PANEL, CORAL,
+               [label("Label", (0, 0), (340, 200), 90, "Yes", key="quit.yes", color=WHITE, outline=INK)],
+               bindings=[binding(keys, "QuitGame")]),
+        button("No", (210, -130), (360, 220), PANEL, GREEN,
+               [label("Label", (0, 0), (340, 200), 90, "No", key="quit.no", color=WHITE, outline=INK)],
+               bindings=[binding(keys, "StayInGame")])])
 
 
 def main_menu():
     menu = "MainMenu"
     canvas_path = menu + "/CanvasMainMenu"
-    page_left = {"name": "PageLeft", "components": [rect((-1080, 0), (1080, 1100)),
-                                                    {"type": "ToggleGroup", "fields": {"allowSwitchOff": False}},
-                                                    {"type": "ToggleGroupScript", "fields": {"tg": [
-                                                        {"ref": canvas_path + "/PanelButtons/PageLeft/Difficulty%d" % i} for i in (1, 2, 3)]}}],
-                 "children": [label("Heading", (0, 300), (1000, 160), 88, "Difficulty", key="menu.difficulty", color=WHITE, outline=INK)]
-                 + [difficulty_toggle(i) for i in (1, 2, 3)]}
-    card = lambda name, sign, key, color, x, msg: button(
-        name, (x, 0), (370, 520), "images/ui/panel.svg", color,
-        [label("Sign", (0, 60), (340, 340), 280, sign, color=WHITE, outline=INK),
-         label("Caption", (0, -180), (360, 100), 44, "", key=key, color=WHITE, outline=INK)],
-        events=["SetGUIFadeTo0", msg])
-    page_center = {"name": "PageCenter", "components": [rect((0, 0), (1080, 1100))], "children": [
-        card("CardAdd", "+", "menu.addition", GREEN, -200, "ScreenToMenuAdd"),
-        card("CardSub", "\u2212", "menu.subtraction", CORAL, 200, "ScreenToMenuSub")]}
-    page_right = {"name": "PageRight", "components": [rect((1080, 0), (1080, 1100))], "children": [
-        label("Heading", (0, 300), (1000, 160), 80, "Do you like it?", key="menu.like", color=WHITE, outline=INK),
-        button("RateUs", (0, -60), (360, 360), "images/ui/panel.svg", CORAL,
-               [icon("Heart", "images/menu/heart.svg", 240)],
-               bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "Click")],
-               extra=[{"type": "RateUsScript", "fields": {"pannelCheatButtons": {"ref": canvas_path + "/RatePanel"}}}])]}
-    panel = {"name": "PanelButtons", "components": [rect((0, -120), (3240, 1100))],
-             "children": [page_left, page_center, page_right]}
-    arrow = lambda name, sign, x, anchor, op: button(
-        name, (x, -120), (170, 170), "images/ui/panel.svg", WHITE,
-        [icon("Sign", sign, 100)], bindings=[binding(menu, op)], anchor=anchor)
-    language = button("LanguageButton", (150, -130), (230, 170), "images/ui/panel.svg", WHITE,
+    panel = stretched("PanelButtons", (0, 0), (1, 1),
+                      [left_page(canvas_path), centre_page(canvas_path), right_page(canvas_path)])
+    arrow = lambda name, sign, x, anchor, op: turned(button(
+        name, (x, -120), (160, 160), PANEL, WHITE,
+        [icon("Sign", sign, 96)], bindings=[binding(menu, op)], anchor=anchor), (x * 1.4, -110))
+    language = button("LanguageButton", (150, -130), (230, 170), PANEL, WHITE,
                       [label("Label", (0, 0), (220, 160), 80, "EN")], bindings=[binding(menu, "ChangeLanguage")],
                       anchor=(0, 1))
     music = {"name": "MusicToggle", "components": [
-        rect((-130, -130), (170, 170), (1, 1)), image("images/ui/panel.svg", WHITE),
+        rect((-130, -130), (170, 170), (1, 1)), image(PANEL, WHITE),
         {"type": "Toggle", "fields": {"graphic": {"ref": canvas_path + "/MusicToggle/Off"},
                                       "onValueChanged": [binding(menu, "MusicPlayPause")]}},
         {"type": "ToggleEvents", "fields": {}}, {"type": "MusicSwitch", "fields": {}}],
         "children": [icon("Note", "images/menu/note.svg", 120), icon("Off", "images/menu/cross.svg", 140)]}
-    rate_panel = {"name": "RatePanel", "active": False, "components": [
-        rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.55])], "children": [
-        {"name": "Card", "components": [rect((0, 0), (900, 760)), image("images/ui/panel.svg", WHITE)], "children": [
-            wrapped(label("Question", (0, 215), (760, 220), 64, "", key="rate.question")),
-            button("RateNow", (0, 10), (700, 170), "images/ui/panel.svg", GREEN,
-                   [label("Label", (0, 0), (680, 160), 64, "", key="rate.now", color=WHITE, outline=INK)],
-                   bindings=[binding(canvas_path + "/GateRate", "Open")]),
-            button("AnotherTime", (0, -200), (700, 170), "images/ui/panel.svg", SKY,
-                   [label("Label", (0, 0), (680, 160), 64, "", key="rate.later", color=WHITE, outline=INK)],
-                   bindings=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonAnotherTime")])]}]}
     cv = canvas("CanvasMainMenu", [
         sky(), hill(),
-        label("Title", (0, -400), (1040, 220), 112, "Sky Sums", key="title", color=WHITE, anchor=(0.5, 1), outline=INK),
+        turned(label("Title", (0, -360), (1040, 220), 112, "Sky Sums", key="title", color=WHITE, anchor=(0.5, 1),
+                     outline=INK), (0, -130), (1000, 200)),
         panel,
-        arrow("ArrowLeft", "images/menu/arrow_left.svg", 80, (0, 0.5), "MapMoveLeft"),
-        arrow("ArrowRight", "images/menu/arrow_right.svg", -80, (1, 0.5), "MapMoveRight"),
-        language, music, rate_panel,
+        arrow("ArrowLeft", "images/menu/arrow_left.svg", 95, (0, 0.5), "MapMoveLeft"),
+        arrow("ArrowRight", "images/menu/arrow_right.svg", -95, (1, 0.5), "MapMoveRight"),
+        language, music, rate_panel(canvas_path), quit_panel(canvas_path),
     ], extra=[
         {"type": "MapSwipe", "fields": {"onSwipeRight": [binding(menu, "MapMoveLeft")],
                                         "onSwipeLeft": [binding(menu, "MapMoveRight")]}},
-        {"type": "MenuKeys", "fields": {"musicToggle": {"ref": canvas_path + "/MusicToggle"}}},
+        {"type": "MenuKeys", "fields": {"musicToggle": {"ref": canvas_path + "/MusicToggle"},
+                                        # The gate stands over the rate-us question: it closes first.
+                                        "panels": [{"panel": {"ref": canvas_path + "/GateRate/Panel"},
+                                                    "close": binding(canvas_path + "/GateRate", "Cancel")},
+                                                   {"panel": {"ref": canvas_path + "/RatePanel"},
+                                                    "close": binding(canvas_path + "/PanelButtons/PageRight/RateUs",
+                                                                     "ClosePlanel")}],
+                                        "quitQuestion": {"ref": canvas_path + "/QuitPanel"}}},
+        {"type": "PageArrows", "fields": {"menu": {"ref": menu}, "left": {"ref": canvas_path + "/ArrowLeft"},
+                                          "right": {"ref": canvas_path + "/ArrowRight"}}},
         {"type": "MenuMusic", "fields": {}}])
     cv["children"] += main_menu_gates(canvas_path)
     return {"objects": [camera(), {"name": menu, "components": [{"type": "MainMenu2", "fields": {
@@ -203,14 +300,14 @@ def parents_gate(name, parent_path, on_passed=None, post_on_passed=None):
                                                         image("images/ui/panel.svg", GREEN, False)]}]}
     panel = {"name": "Panel", "active": False, "components": [
         rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(None, [0.118, 0.165, 0.22, 0.8])], "children": [
-        {"name": "Card", "components": [rect((0, 0), (980, 1200)), image(None, [0.97, 0.98, 1, 1])], "children": [
+        turned({"name": "Card", "components": [rect((0, 0), (980, 1200)), image(None, [0.97, 0.98, 1, 1])], "children": [
             label("Title", (0, 510), (900, 110), 72, "", key="gate.title"),
             wrapped(label("Question", (0, 350), (900, 220), 54, "")),
         ] + choices + [bar,
             label("Hint", (0, -420), (900, 90), 48, "", color=CORAL),
-            button("Cancel", (0, -520), (440, 130), "images/ui/panel.svg", CORAL,
+            button("Cancel", (0, -515), (440, 150), "images/ui/panel.svg", CORAL,
                    [label("Label", (0, 0), (420, 120), 60, "", key="gate.cancel", color=WHITE, outline=INK)],
-                   bindings=[binding(path, "Cancel")])]}]}
+                   bindings=[binding(path, "Cancel")])]}, (0, 0), scale=0.85)]}
     fields = {"panel": {"ref": path + "/Panel"}, "question": {"ref": card + "/Question"},
               "hint": {"ref": card + "/Hint"}, "progress": {"ref": card + "/Progress/Fill"},
               "choices": [{"ref": card + "/Choice%d" % i} for i in range(6)],
@@ -225,29 +322,36 @@ def main_menu_gates(canvas_path):
                          on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")])]
 
 
+def range_balloon(op, i, rng):
+    """A range's balloon: the number on it, its best score under a star below it."""
+    x = -250 if i % 2 == 0 else 250
+    y = 260 if i < 2 else -420
+    balloon = button(
+        "Button%d" % rng, (x, y), (400, 540), "images/balloon.svg", BALLOONS[i],
+        [label("Range", (0, 50), (360, 260), 170, str(rng), color=WHITE, outline=INK),
+         {"name": "Star", "components": [rect((-95, -330), (110, 110)), image("images/ui/icon_star.svg", WHITE, False, True)]},
+         # Left-aligned from a gap after the star, so a longer score grows away from it.
+         label("Score", (85, -330), (220, 110), 76, "0", color=INK, align=3)],
+        events=["SetGUIFadeTo0", "ScreenToTask%s%d" % (op, rng)])
+    balloon["components"][1]["fields"]["preserveAspect"] = True
+    # Landscape: the four in one row.
+    return turned(balloon, ((i - 1.5) * 440, 0), scale=0.92)
+
+
 def level_menu(is_add):
     op = "Add" if is_add else "Sub"
     canvas_path = "LevelMenu/CanvasLevelMenu"
-    buttons = []
-    for i, rng in enumerate((10, 20, 50, 100)):
-        x = -250 if i % 2 == 0 else 250
-        y = 260 if i < 2 else -420
-        buttons.append(button(
-            "Button%d" % rng, (x, y), (400, 540), "images/balloon.svg", BALLOONS[i],
-            [label("Range", (0, 50), (360, 260), 170, str(rng), color=WHITE, outline=INK),
-             {"name": "Star", "components": [rect((-70, -330), (110, 110)), image("images/ui/icon_star.svg", WHITE, False, True)]},
-             label("Score", (50, -330), (200, 110), 76, "0", color=INK)],
-            events=["SetGUIFadeTo0", "ScreenToTask%s%d" % (op, rng)]))
-        buttons[-1]["components"][1]["fields"]["preserveAspect"] = True
+    buttons = [range_balloon(op, i, rng) for i, rng in enumerate((10, 20, 50, 100))]
     # Top left: at the bottom it covered the best score under the 50 balloon.
     back = button("ButtonBack", (140, -140), (190, 190), "images/ui/button_back.svg", WHITE, [],
                   events=["Back"], anchor=(0, 1))
     back["components"][1]["fields"]["preserveAspect"] = True
     cv = canvas("CanvasLevelMenu", [
         sky(), hill(),
-        label("Title", (0, -200), (1040, 200), 120, "+" if is_add else "\u2212", color=WHITE, anchor=(0.5, 1), outline=INK),
-        label("Caption", (0, -360), (1040, 120), 72, "", key="menu.addition" if is_add else "menu.subtraction",
-              color=WHITE, anchor=(0.5, 1), outline=INK),
+        turned(label("Title", (0, -200), (1040, 200), 120, "+" if is_add else "\u2212", color=WHITE, anchor=(0.5, 1),
+                     outline=INK), (0, -115), (400, 160)),
+        turned(label("Caption", (0, -360), (1040, 120), 72, "", key="menu.addition" if is_add else "menu.subtraction",
+                     color=WHITE, anchor=(0.5, 1), outline=INK), (0, -235)),
     ] + buttons + [back], extra=[{"type": "MenuKeys", "fields": {}}, {"type": "MenuMusic", "fields": {}}])
     scores = {"topScore%d" % r: {"ref": canvas_path + "/Button%d/Score" % r} for r in (10, 20, 50, 100)}
     scores["isAdd"] = is_add
@@ -257,7 +361,8 @@ def level_menu(is_add):
 
 def write(name, scene):
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(scene, f, ensure_ascii=False, indent=1)
+        # One value a line, without indentation: the installed game stays small, diffs stay readable.
+        json.dump(scene, f, ensure_ascii=False, indent=0, separators=(",", ":"))
         f.write("\n")
 
 

@@ -77,6 +77,16 @@ def rect(anchor, pivot, pos, size):
                 sizeDelta=size)
 
 
+# On a landscape window the canvas follows the height as the world does, so a corner control
+# would shrink with it to a thumb's tip; there it grows by this much, about its corner.
+LANDSCAPE_CORNER_SCALE = 1.6
+
+
+def grown_in_landscape(anchor, pivot, pos, size):
+    return comp("OrientationLayout", landscapeAnchorMin=anchor, landscapeAnchorMax=anchor, landscapePivot=pivot,
+                landscapeAnchoredPosition=pos, landscapeSizeDelta=size, landscapeScale=LANDSCAPE_CORNER_SCALE)
+
+
 # ---- the world --------------------------------------------------------------------------------
 
 TRUNK_X = 2.75
@@ -171,7 +181,8 @@ def counter(name, anchor, pivot, x, icon):
     """A points counter: a rounded panel with an icon and the number; pop-ups rise from below it."""
     return obj(name, components=[
         rect(anchor, pivot, [x, -24], [270, 117]),
-        comp("Image", sprite="images/ui/panel.svg", raycastTarget=False),
+        grown_in_landscape(anchor, pivot, [x, -24], [270, 117]),
+        comp("Image", sprite="images/ui/panel.svg", raycastTarget=False, sliceBorder=62, sliceScale=0.9),
         comp("ScoreAdder", scoreText=ref("Canvas/%s/Score" % name), scoreTextFader=ref("Canvas/%s/PopUpStart" % name),
              scorePrefab=prefab("prefabs/ScorePopUp.json")),
     ], children=[
@@ -204,6 +215,7 @@ def start_button():
 def back_button():
     return obj("BackButton", components=[
         rect([0, 0], [0, 0], [28, 28], [170, 170]),
+        grown_in_landscape([0, 0], [0, 0], [28, 28], [170, 170]),
         comp("Image", sprite="images/ui/button_back.svg", preserveAspect=True),
         comp("Button", pressedScale=0.92),
         comp("ButtonEvents", EventNamesOnClick=["PlayStrak1", "Back"]),
@@ -217,6 +229,8 @@ def canvas():
         # The interface follows the screen's height, as the camera does: on any window it keeps
         # its size next to the world, and a wider window only shows more sky at the sides.
         comp("CanvasScaler", referenceResolution=[1080, 1920], matchWidthOrHeight=1),
+        # Escape does what the back button does; the level keeps its own music, so no M here.
+        comp("MenuKeys", escapeButton=ref("Canvas/BackButton"), musicKey=False),
     ], children=[
         counter("ScorePanel", [0, 1], [0, 1], 24, "images/ui/icon_star.svg"),
         counter("ExtraPanel", [1, 1], [1, 1], -24, "images/ui/icon_balloon.svg"),

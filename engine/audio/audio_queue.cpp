@@ -48,6 +48,7 @@ void AudioQueue::Update() {
 // Starts every clip whose time has come; a clip that did not load takes no time.
 void AudioQueue::StartDue() {
     AudioSource* s = Source();
+    if (!active_ || !s) return;
     const double now = Time::timeAsDouble();
     while (active_ && next_ < sequence_.size() && now >= nextAt_ - kTimeEpsilon) {
         s->clip.SetPath(sequence_[next_++]);

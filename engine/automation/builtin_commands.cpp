@@ -28,15 +28,13 @@ std::string WholeArgument(const CommandLine& line, size_t i) {
 
 Check CheckPost(const CommandLine& line) {
     if (auto why = ExpectArguments(line, 1, 5, std::string("NAME ") + kPayloadUsage)) return why;
-    std::string error;
-    if (!ParsePayload(line, 1, &error, false)) return error;
+    if (auto payload = ParsePayload(line, 1, false); !payload) return payload.error();
     return std::nullopt;
 }
 
 Answer Post(const CommandLine& line, const CommandContext&) {
-    std::string error;
-    auto payload = ParsePayload(line, 1, &error);
-    if (!payload) return Answer::Error(error);
+    auto payload = ParsePayload(line, 1);
+    if (!payload) return Answer::Error(payload.error());
     const int delivered = Bus().Post(Notification(nullptr, line.argument(0), *payload), "script");
     return Answer::Ok({{"delivered", delivered}});
 }
@@ -124,8 +122,7 @@ std::string Takes(const Operation& op) {
 
 Check CheckCall(const CommandLine& line) {
     if (auto why = ExpectArguments(line, 3, 7, std::string("PATH TYPE OPERATION ") + kPayloadUsage)) return why;
-    std::string error;
-    if (!ParsePayload(line, 3, &error, false)) return error;
+    if (auto payload = ParsePayload(line, 3, false); !payload) return payload.error();
     return std::nullopt;
 }
 
@@ -136,9 +133,8 @@ Answer Call(const CommandLine& line, const CommandContext&) {
     const std::string& name = line.argument(2);
     const Operation* op = c->GetType().FindOperation(name);
     if (!op) return Answer::Error(c->typeName() + " has no operation " + name);
-    std::string why;
-    auto payload = ParsePayload(line, 3, &why);
-    if (!payload) return Answer::Error(why);
+    auto payload = ParsePayload(line, 3);
+    if (!payload) return Answer::Error(payload.error());
     if (!ArgumentFits(*op, *payload)) return Answer::Error(c->typeName() + "." + name + " takes " + Takes(*op));
     op->invoke(*c, Notification(nullptr, name, *payload));
     return Answer::Ok();

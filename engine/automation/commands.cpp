@@ -93,9 +93,8 @@ Answer Commands::Run(const CommandLine& line, const CommandContext& context) {
 }
 
 Answer Commands::Run(std::string_view text, const CommandContext& context) {
-    std::string why;
-    auto line = CommandLine::Parse(text, &why);
-    if (!line) return Answer::Error(why);
+    auto line = CommandLine::Parse(text);
+    if (!line) return Answer::Error(line.error());
     return Run(*line, context);
 }
 

@@ -3,9 +3,8 @@
 namespace engine {
 
 std::optional<Answer> ControlSession::Execute(const std::string& text) {
-    std::string why;
-    auto line = CommandLine::Parse(text, &why);
-    if (!line) return Answer::Error(why);
+    auto line = CommandLine::Parse(text);
+    if (!line) return Answer::Error(line.error());
     if (line->empty()) return std::nullopt;
     return Commands::Run(*line, CommandContext{CommandContext::Source::Control, "control", false});
 }

@@ -14,51 +14,46 @@ namespace {
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line); }
 
-// One line of a script; false with the reason when it is not `at SECONDS command...`.
-bool ParseLine(const CommandLine& words, ScriptLine& out, std::string& why) {
-    if (words.name() != "at") return why = "expected `at SECONDS command...`", false;
-    if (words.argumentCount() < 2) return why = "expected a time and a command after `at`", false;
+// One line of a script; fails with the reason when it is not `at SECONDS command...`.
+Status ParseLine(const CommandLine& words, ScriptLine& out) {
+    if (words.name() != "at") return Status::Error("expected `at SECONDS command...`");
+    if (words.argumentCount() < 2) return Status::Error("expected a time and a command after `at`");
     auto seconds = ParseDouble(words.argument(0));
-    if (!seconds || *seconds < 0) return why = "expected a time of 0 seconds or more, got " + words.argument(0), false;
-    auto command = CommandLine::Parse(words.Rest(1), &why);
-    if (!command) return false;
-    if (auto bad = Commands::Check(*command, CommandContext::Source::Script)) return why = *bad, false;
+    if (!seconds || *seconds < 0)
+        return Status::Error("expected a time of 0 seconds or more, got " + words.argument(0));
+    auto command = CommandLine::Parse(words.Rest(1));
+    if (!command) return command.status();
+    if (auto bad = Commands::Check(*command, CommandContext::Source::Script)) return Status::Error(*bad);
     out.time = *seconds;
     out.command = std::move(*command);
-    return true;
+    return Status::Ok();
 }
 
 }  // namespace
 
-std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error) {
+Result<Script> ParseScript(const std::string& text, const std::string& file) {
     Script script;
     script.file = file;
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
-        std::string why;
-        auto words = CommandLine::Parse(raw, &why);
+        auto words = CommandLine::Parse(raw);
         ScriptLine line;
         line.lineNumber = number;
         if (words && words->empty()) continue;
-        if (!words || !ParseLine(*words, line, why)) {
-            if (error) *error = Where(file, number) + ": " + why;
-            return std::nullopt;
-        }
+        const Status parsed = words ? ParseLine(*words, line) : words.status();
+        if (!parsed) return Status::Error(Where(file, number) + ": " + parsed.error());
         script.lines.push_back(std::move(line));
     }
     return script;
 }
 
-std::optional<Script> ReadScript(const std::string& file, std::string* error) {
+Result<Script> ReadScript(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file + ": cannot read the script file";
-        return std::nullopt;
-    }
+    if (!in) return Status::Error(file + ": cannot read the script file");
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseScript(text.str(), file, error);
+    return ParseScript(text.str(), file);
 }
 
 void ScriptRunner::Add(const Script& script) {

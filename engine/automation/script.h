@@ -9,10 +9,10 @@
 // is checked when the script is read, so a bad line stops the run before it starts.
 #pragma once
 
+#include "engine/core/status.h"
 #include "engine/core/world_system.h"
 #include "engine/messages/command_line.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,9 +29,9 @@ struct Script {
     std::vector<ScriptLine> lines;  // in file order
 };
 
-// nullopt with "FILE:LINE: reason" (or "FILE: reason" if the file cannot be read).
-std::optional<Script> ReadScript(const std::string& file, std::string* error);
-std::optional<Script> ParseScript(const std::string& text, const std::string& file, std::string* error);
+// Fails with "FILE:LINE: reason" (or "FILE: reason" if the file cannot be read).
+Result<Script> ReadScript(const std::string& file);
+Result<Script> ParseScript(const std::string& text, const std::string& file);
 
 // Runs due script lines at the start of each frame. Add it to the world before any module that
 // reads input, so a tap fed by a script is seen in the same frame.

@@ -226,6 +226,7 @@ void World::Frame(double unscaledDeltaTime) {
     std::vector<std::function<void()>> actions;
     actions.swap(endOfFrame_);
     for (auto& action : actions) action();
+    bus_.DropRemoved();
     ForEachSystem([&](WorldSystem& s) { s.OnFrameEnd(); });
 }
 
@@ -375,7 +376,13 @@ void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system)
     systems_.emplace_back(type, std::move(system));
 }
 
-void Destroy(Object* object, float delay) { World::Current().Destroy(object, delay); }
-void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* object, float delay) {
+    if (World* world = World::CurrentOrNull()) return world->Destroy(object, delay);
+    Log::Error("Destroy with no running world: nothing is destroyed");
+}
+void DontDestroyOnLoad(GameObject* object) {
+    if (World* world = World::CurrentOrNull()) return world->DontDestroyOnLoad(object);
+    Log::Error("DontDestroyOnLoad with no running world: nothing is kept");
+}
 
 }  // namespace engine

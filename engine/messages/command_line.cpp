@@ -14,7 +14,7 @@ std::string Trim(std::string_view s) {
 
 }  // namespace
 
-std::optional<CommandLine> CommandLine::Parse(std::string_view line, std::string* error) {
+Result<CommandLine> CommandLine::Parse(std::string_view line) {
     CommandLine cl;
     size_t i = 0;
     size_t end = line.size();
@@ -51,8 +51,7 @@ std::optional<CommandLine> CommandLine::Parse(std::string_view line, std::string
                 word.text += c;
             }
             if (!closed) {
-                if (error) *error = "a quoted text is not closed";
-                return std::nullopt;
+                return Status::Error("a quoted text is not closed");
             }
         }
         cl.words_.push_back(std::move(word));

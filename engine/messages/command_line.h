@@ -5,7 +5,8 @@
 //     set Ball BaloonScript speed 2.5  -> Rest(3) gives the raw text "2.5"
 #pragma once
 
-#include <optional>
+#include "engine/core/status.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,8 @@ namespace engine {
 
 class CommandLine {
 public:
-    // nullopt (with the reason) for an unterminated quote.
-    static std::optional<CommandLine> Parse(std::string_view line, std::string* error = nullptr);
+    // Fails (with the reason) for an unterminated quote.
+    static Result<CommandLine> Parse(std::string_view line);
 
     bool empty() const { return words_.empty(); }  // a blank line or only a comment
     const std::string& name() const;               // the first word

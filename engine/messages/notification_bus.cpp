@@ -25,6 +25,11 @@ int NotificationBus::Post(const Notification& note, const char* senderType) {
     auto it = note.name.empty() ? observers_.end() : observers_.find(note.name);
     if (it != observers_.end()) {
         const std::vector<Ref<Component>> snapshot = it->second;
+        struct Delivering {  // held also when a handler throws
+            int& depth;
+            explicit Delivering(int& d) : depth(d) { ++depth; }
+            ~Delivering() { --depth; }
+        } delivering(delivering_);
         for (const Ref<Component>& ref : snapshot) {
             Component* observer = ref.get();
             if (!observer) continue;
@@ -38,6 +43,20 @@ int NotificationBus::Post(const Notification& note, const char* senderType) {
                              {"delivered", delivered}});
     }
     return delivered;
+}
+
+void NotificationBus::DropRemoved() {
+    if (delivering_ > 0) return;
+    for (auto it = observers_.begin(); it != observers_.end();) {
+        std::erase_if(it->second, [](const Ref<Component>& ref) { return !ref; });
+        it = it->second.empty() ? observers_.erase(it) : std::next(it);
+    }
+}
+
+size_t NotificationBus::registrationCount() const {
+    size_t count = 0;
+    for (const auto& [name, list] : observers_) count += list.size();
+    return count;
 }
 
 const std::vector<Ref<Component>>* NotificationBus::Observers(const std::string& name) const {
@@ -63,6 +82,12 @@ int CallOperation(GameObject& object, const std::string& op, const Notification&
     return calls;
 }
 
-NotificationBus& Bus() { return World::Current().bus(); }
+NotificationBus& Bus() {
+    if (World* world = World::CurrentOrNull()) return world->bus();
+    Log::Error("a message was sent or heard with no running world; nothing is delivered");
+    static NotificationBus detached;
+    detached.Clear();
+    return detached;
+}
 
 }  // namespace engine

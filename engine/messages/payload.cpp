@@ -7,52 +7,49 @@
 namespace engine {
 namespace {
 
-std::optional<Value> Fail(std::string* error, std::string why) {
-    if (error) *error = std::move(why);
-    return std::nullopt;
-}
+Status Fail(std::string why) { return Status::Error(std::move(why)); }
 
 }  // namespace
 
-std::optional<Value> ParsePayload(const CommandLine& line, size_t first, std::string* error, bool lookUpObjects) {
+Result<Value> ParsePayload(const CommandLine& line, size_t first, bool lookUpObjects) {
     const size_t n = line.argumentCount();
     if (first >= n) return Value();
     const std::string& kind = line.argument(first);
     const size_t values = n - first - 1;
     const size_t expected = kind == "vec" ? 3 : 1;
     if (kind != "int" && kind != "float" && kind != "bool" && kind != "text" && kind != "vec" && kind != "object")
-        return Fail(error, "unknown payload kind " + kind + "; expected " + kPayloadUsage);
+        return Fail("unknown payload kind " + kind + "; expected " + kPayloadUsage);
     if (values != expected)
-        return Fail(error, kind + " needs " + std::to_string(expected) + (expected == 1 ? " value" : " values") +
+        return Fail(kind + " needs " + std::to_string(expected) + (expected == 1 ? " value" : " values") +
                                (kind == "text" ? " (quote a text with spaces)" : ""));
     const std::string& v = line.argument(first + 1);
 
     if (kind == "int") {
         if (auto i = ParseInt32(v)) return Value(*i);
-        return Fail(error, "int needs a whole number from -2147483648 to 2147483647, got " + v);
+        return Fail("int needs a whole number from -2147483648 to 2147483647, got " + v);
     }
     if (kind == "float") {
         if (auto f = ParseFloat(v)) return Value(*f);
-        return Fail(error, "float needs a number, got " + v);
+        return Fail("float needs a number, got " + v);
     }
     if (kind == "bool") {
         if (v == "true") return Value(true);
         if (v == "false") return Value(false);
-        return Fail(error, "bool needs true or false, got " + v);
+        return Fail("bool needs true or false, got " + v);
     }
     if (kind == "text") return Value(v);
     if (kind == "vec") {
         float xyz[3];
         for (int i = 0; i < 3; ++i) {
             auto f = ParseFloat(line.argument(first + 1 + i));
-            if (!f) return Fail(error, "vec needs three numbers, got " + line.argument(first + 1 + i));
+            if (!f) return Fail("vec needs three numbers, got " + line.argument(first + 1 + i));
             xyz[i] = *f;
         }
         return Value(Vec3(xyz[0], xyz[1], xyz[2]));
     }
     if (!lookUpObjects) return Value(Ref<GameObject>());
     GameObject* object = FindObjectForCommand(World::Current(), v, false);
-    if (!object) return Fail(error, "no active object " + v);
+    if (!object) return Fail("no active object " + v);
     return Value(Ref<GameObject>(object));
 }
 

@@ -2,10 +2,10 @@
 //   int N | float F | bool true|false | text "S" | vec X Y Z | object PATH
 #pragma once
 
+#include "engine/core/status.h"
 #include "engine/messages/command_line.h"
 #include "engine/messages/value.h"
 
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -14,6 +14,6 @@ inline constexpr const char* kPayloadUsage = "[int N | float F | bool true|false
 
 // Reads the payload from argument `first` to the end of the line. With lookUpObjects false an
 // `object PATH` payload is only checked for form (scripts are checked before the scene exists).
-std::optional<Value> ParsePayload(const CommandLine& line, size_t first, std::string* error, bool lookUpObjects = true);
+Result<Value> ParsePayload(const CommandLine& line, size_t first, bool lookUpObjects = true);
 
 }  // namespace engine

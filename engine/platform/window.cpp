@@ -24,7 +24,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 180);
-    return std::unique_ptr<Window>(new Window(window, settings.fullscreen));
+    return std::unique_ptr<Window>(new Window(window, settings.fullscreen, settings.width, settings.height));
 }
 
 Window::~Window() {
@@ -45,7 +45,12 @@ bool Window::SetIcon(const std::string& imageFile, std::string* error) {
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    if (on == fullscreen_) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
+    // Without a window manager nobody gives the window its old size back.
+    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 Vec2 Window::pointSize() const {

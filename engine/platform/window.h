@@ -30,6 +30,7 @@ public:
     SDL_Window* handle() const { return window_; }
     uint32_t id() const;
     bool isFullscreen() const { return fullscreen_; }
+    // Leaving full screen gives the window back the size it had before.
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // The picture the desktop shows for the window (title bar, task switcher), from an image
@@ -44,9 +45,11 @@ public:
     float dpi() const;
 
 private:
-    explicit Window(SDL_Window* window, bool fullscreen) : window_(window), fullscreen_(fullscreen) {}
+    Window(SDL_Window* window, bool fullscreen, int width, int height)
+        : window_(window), fullscreen_(fullscreen), windowedWidth_(width), windowedHeight_(height) {}
     SDL_Window* window_;
     bool fullscreen_;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before full screen
 };
 
 }  // namespace engine

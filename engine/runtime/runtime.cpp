@@ -217,10 +217,9 @@ int Runtime::RunInstallers() {
 int Runtime::ReadScripts() {
     ScriptRunner& runner = world_->System<ScriptRunner>();
     if (!options_.script.empty()) {
-        std::string why;
-        auto script = ReadScript(options_.script, &why);
+        auto script = ReadScript(options_.script);
         if (!script) {
-            std::fprintf(stderr, "%s: --script: %s\n", settings_.program.c_str(), why.c_str());
+            std::fprintf(stderr, "%s: --script: %s\n", settings_.program.c_str(), script.error().c_str());
             return kBadArguments;
         }
         runner.Add(*script);

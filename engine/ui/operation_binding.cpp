@@ -31,17 +31,15 @@ std::string Describe(const Component* sender) {
 
 }  // namespace
 
-std::optional<Value> ParseBindingArgument(const std::string& text, std::string* error) {
+Result<Value> ParseBindingArgument(const std::string& text) {
     if (text.empty()) return Value();
     if (!StartsWithKind(text)) return Bare(text);
-    auto line = CommandLine::Parse("argument " + text, error);
-    if (!line) return std::nullopt;
-    return ParsePayload(*line, 0, error);
+    auto line = CommandLine::Parse("argument " + text);
+    if (!line) return line.status();
+    return ParsePayload(*line, 0);
 }
 
-std::optional<Value> OperationBinding::ParsedArgument(std::string* error) const {
-    return ParseBindingArgument(argument, error);
-}
+Result<Value> OperationBinding::ParsedArgument() const { return ParseBindingArgument(argument); }
 
 int OperationBinding::Invoke(Component* sender, const Value& fired) const {
     GameObject* object = target.get();
@@ -49,11 +47,10 @@ int OperationBinding::Invoke(Component* sender, const Value& fired) const {
         Log::Warning("Binding of " + Describe(sender) + " to " + operation + " has no target");
         return 0;
     }
-    std::string error;
-    const auto value = ParsedArgument(&error);
+    const auto value = ParsedArgument();
     if (!value) {
         Log::Error("Binding of " + Describe(sender) + " to " + operation + ": bad argument \"" + argument +
-                   "\": " + error);
+                   "\": " + value.error());
         return 0;
     }
     const Value& data = value->isNone() ? fired : *value;

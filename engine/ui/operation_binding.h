@@ -10,9 +10,9 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
+#include "engine/core/status.h"
 #include "engine/messages/value.h"
 
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,8 +25,8 @@ struct OperationBinding {
     std::string operation;
     std::string argument;
 
-    // The argument as a payload, or nothing (with the reason) when it is malformed.
-    std::optional<Value> ParsedArgument(std::string* error = nullptr) const;
+    // The argument as a payload, or the reason it is malformed.
+    Result<Value> ParsedArgument() const;
     // Calls the operation on every component of the target that has it; the number of calls.
     // A missing target or a malformed argument is logged and calls nothing.
     int Invoke(Component* sender, const Value& fired) const;
@@ -38,6 +38,6 @@ struct OperationBinding {
     }
 };
 
-std::optional<Value> ParseBindingArgument(const std::string& text, std::string* error = nullptr);
+Result<Value> ParseBindingArgument(const std::string& text);
 
 }  // namespace engine

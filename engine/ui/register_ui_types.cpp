@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/localized_text.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,7 @@ void RegisterUiTypes() {
     ComponentRegistry::Register<ToggleGroup>();
     ComponentRegistry::Register<Slider>();
     ComponentRegistry::Register<LocalizedText>();
+    ComponentRegistry::Register<OrientationLayout>();
 }
 
 }  // namespace engine

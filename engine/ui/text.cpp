@@ -69,27 +69,49 @@ std::string Text::WrappedText(int pixelSize, float widthPixels) const {
     return wrapped_;
 }
 
-void Text::Draw(Painter& painter, const UiDrawContext& context) {
-    const Color c = DrawnColor(context.alpha);
-    if (text.empty() || c.a <= 0 || fontSize <= 0) return;
-    const float scale = ScaleOf(context.toScreen);
-    if (scale <= 0) return;
+std::shared_ptr<const TextRun> Text::Run(float scale) const {
+    if (text.empty() || fontSize <= 0 || scale <= 0) return nullptr;
     const Rect box = rectTransform().rect();
     const int pixelSize = std::max(1, Mathf::RoundToInt(static_cast<float>(fontSize) * scale));
     const int outlinePixels = outlineColor.a > 0 ? Mathf::RoundToInt(outlineWidth * scale) : 0;
-    const auto run = Fonts::Render(KeyFor(*this, WrappedText(pixelSize, box.width * scale), pixelSize, outlinePixels));
-    if (!run || run->width <= 0 || run->height <= 0) return;
+    auto run = Fonts::Render(KeyFor(*this, WrappedText(pixelSize, box.width * scale), pixelSize, outlinePixels));
+    if (!run || run->width <= 0 || run->height <= 0) return nullptr;
+    return run;
+}
 
+Rect Text::InkRect(const TextRun& run, float scale) const {
     // The block of lines in the element's frame, placed by the alignment's row and column.
-    const float w = static_cast<float>(run->width) / scale, h = static_cast<float>(run->height) / scale;
+    const Rect box = rectTransform().rect();
+    const float w = static_cast<float>(run.width) / scale, h = static_cast<float>(run.height) / scale;
     const int row = static_cast<int>(alignment) / 3, column = static_cast<int>(alignment) % 3;
     const float x = column == 0 ? box.x : column == 1 ? box.x + (box.width - w) / 2 : box.x + box.width - w;
     const float y = row == 0 ? box.y + box.height - h : row == 1 ? box.y + (box.height - h) / 2 : box.y;
-    const bool clip = verticalOverflow == VerticalOverflow::Truncate && h > box.height;
+    return {x, y, w, h};
+}
+
+Rect Text::InkScreenRect() const {
+    const Affine2D toScreen = transform().WorldMatrix();
+    const float scale = ScaleOf(toScreen);
+    const auto run = Run(scale);
+    if (!run) return {};
+    const Rect ink = InkRect(*run, scale);
+    const Vec2 lo = rectTransform().LocalToScreen({ink.x, ink.y});
+    const Vec2 hi = rectTransform().LocalToScreen({ink.x + ink.width, ink.y + ink.height});
+    return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::fabs(hi.x - lo.x), std::fabs(hi.y - lo.y)};
+}
+
+void Text::Draw(Painter& painter, const UiDrawContext& context) {
+    const Color c = DrawnColor(context.alpha);
+    if (c.a <= 0) return;
+    const float scale = ScaleOf(context.toScreen);
+    const auto run = Run(scale);
+    if (!run) return;
+    const Rect ink = InkRect(*run, scale);
+    const bool clip = verticalOverflow == VerticalOverflow::Truncate && ink.height > rectTransform().rect().height;
     if (clip) painter.SetClip(rectTransform().ScreenRect());
     Color outline = outlineColor;
     outline.a *= context.alpha * shownAlpha();
-    painter.DrawText(*run, context.toScreen, {x, y, w, h}, c, outline);
+    painter.DrawText(*run, context.toScreen, ink, c, outline);
     if (clip) painter.ClearClip();
 }
 

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class TextRun;
+
 class Text final : public Graphic {
     ENGINE_COMPONENT(Text)
 public:
@@ -36,10 +38,15 @@ public:
     void Draw(Painter& painter, const UiDrawContext& context) override;
     // The lines as drawn at this font size in pixels and this width in pixels (0: no wrapping).
     std::string WrappedText(int pixelSize, float widthPixels) const;
+    // The screen rectangle the text's letters cover as drawn now (empty without text), which
+    // may reach past the element's rectangle when the text overflows it.
+    Rect InkScreenRect() const;
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<Text>& ops);
 
 private:
+    std::shared_ptr<const TextRun> Run(float screenScale) const;
+    Rect InkRect(const TextRun& run, float screenScale) const;
     void SetText(std::string value) { text = std::move(value); }
 
     // The last wrapping, kept while text, size and width stay the same.

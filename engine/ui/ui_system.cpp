@@ -5,6 +5,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/orientation_layout.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -69,6 +70,8 @@ std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
 void UiSystem::LayoutAll() {
     for (Canvas* canvas : RootCanvasesInDrawOrder()) {
         canvas->Layout();
+        const Vec2 canvasSize = canvas->rectTransform().size();
+        const bool landscape = canvasSize.x > canvasSize.y;
         // Parents before children: a child's place depends on its parent's size.
         std::vector<GameObject*> stack;
         for (auto it = canvas->transform().children().rbegin(); it != canvas->transform().children().rend(); ++it)
@@ -76,6 +79,7 @@ void UiSystem::LayoutAll() {
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
+            if (auto* turned = o->GetComponent<OrientationLayout>()) turned->Apply(landscape);
             if (auto* rt = o->GetComponent<RectTransform>()) rt->Layout();
             const auto& children = o->transform().children();
             for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());

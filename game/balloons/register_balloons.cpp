@@ -3,6 +3,7 @@
 #include "engine/core/component_type.h"
 #include "game/balloons/baloon_empty_script.h"
 #include "game/balloons/baloon_flying_script.h"
+#include "game/balloons/answer_balloon_spacing.h"
 #include "game/balloons/baloon_script.h"
 #include "game/balloons/green_stars_adder.h"
 #include "game/balloons/score_adder.h"
@@ -14,6 +15,7 @@ namespace game {
 void RegisterBalloonTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<BaloonScript>();
+    ComponentRegistry::Register<AnswerBalloonSpacing>();
     ComponentRegistry::Register<BaloonEmptyScript>();
     ComponentRegistry::Register<BaloonFlyingScript>();
     ComponentRegistry::Register<ScoreAdder>();

@@ -25,7 +25,17 @@ void SplashScreen::Update() {
         engine::Log::Error("SplashScreen on " + gameObject()->path() + " has no scene to load");
         return;
     }
-    engine::SceneManager::Current().LoadSceneAsync(scene);
+    auto load = engine::SceneManager::Current().LoadSceneAsync(scene);
+    if (showSeconds > 0 && engine::LaunchOptions().scene.empty() && load) {
+        load->allowSceneActivation = false;
+        StartRoutine(ActivateLater(load, showSeconds));
+    }
+}
+
+// A load started meanwhile by somebody else supersedes this one; letting it go then changes nothing.
+engine::Routine SplashScreen::ActivateLater(std::shared_ptr<engine::AsyncOperation> load, float seconds) {
+    co_await engine::Wait(seconds);
+    load->allowSceneActivation = true;
 }
 
 }  // namespace game

@@ -1,9 +1,14 @@
 // The splash of the first scene: on its first frame it starts loading the next scene (the one
-// named by `loadLevelName`, or the --scene of the command line when given), once.
+// named by `loadLevelName`, or the --scene of the command line when given), once. A load is
+// instant here, so with `showSeconds` set the new scene is held back that long and the splash is
+// seen; a --scene run skips the wait.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/routines/routine.h"
+#include "engine/scenes/async_operation.h"
 
+#include <memory>
 #include <string>
 
 namespace game {
@@ -15,6 +20,7 @@ public:
 
     std::string loadLevelName;
     bool isLoading = false;
+    float showSeconds = 0;
 
     // Removes the splash's object, if there is a splash.
     static void Hide();
@@ -26,7 +32,11 @@ public:
     void Fields(engine::FieldVisitor& f) override {
         f("loadLevelName", loadLevelName);
         f("isLoading", isLoading);
+        f("showSeconds", showSeconds);
     }
+
+private:
+    engine::Routine ActivateLater(std::shared_ptr<engine::AsyncOperation> load, float seconds);
 };
 
 }  // namespace game

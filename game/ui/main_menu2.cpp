@@ -5,11 +5,15 @@
 #include "engine/routines/routine.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
+#include "engine/platform/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "game/audio/sound_manager.h"
 #include "game/core/game_state.h"
 #include "game/ui/menu_music.h"
 #include "game/ui/rate_us_script.h"
+
+#include <cmath>
 
 namespace game {
 
@@ -43,15 +47,32 @@ engine::Routine MainMenu2::RateUsLater() {
     RateUsCall();
 }
 
+void MainMenu2::Update() { FollowPageWidth(); }
+
+void MainMenu2::FollowPageWidth() {
+    if (!pannelButtons) return;
+    const engine::GameObject* parent = pannelButtons->parent();
+    const engine::Canvas* canvas = parent ? parent->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas || !canvas->isRootCanvas()) return;
+    const float width = static_cast<float>(engine::Screen::width()) / canvas->scaleFactor();
+    if (width <= 0 || std::fabs(width - x) < 0.5f) return;
+    x = width;
+    engine::Tweens().KillTweensOf(&pannelButtons->transform());
+    engine::Transform& t = pannelButtons->transform();
+    engine::Vec3 local = t.localPosition();
+    local.x = initialLocalX_ - x * static_cast<float>(currentPanelTag);
+    t.SetLocalPosition(local);
+}
+
 void MainMenu2::MapMoveLeft() {
-    if (currentPanelTag <= -maxPanelNumberInRight) return;
+    if (!CanMoveLeft()) return;
     if (SoundManager::Instance) SoundManager::Instance->PlayStrak2();
     --currentPanelTag;
     ShowPage();
 }
 
 void MainMenu2::MapMoveRight() {
-    if (currentPanelTag >= maxPanelNumberInRight) return;
+    if (!CanMoveRight()) return;
     if (SoundManager::Instance) SoundManager::Instance->PlayStrak2();
     ++currentPanelTag;
     ShowPage();

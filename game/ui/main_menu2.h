@@ -37,11 +37,19 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<MainMenu2>& ops);
 
+    // True when the page to that side exists (the paging arrows show only then).
+    bool CanMoveLeft() const { return currentPanelTag > -maxPanelNumberInRight; }
+    bool CanMoveRight() const { return currentPanelTag < maxPanelNumberInRight; }
+
 private:
     void ShowPage();
+    // A map inside the menu's canvas is one screen wide per page, however the window turns:
+    // the page width follows the canvas, and a change puts the panel on its page at once.
+    void FollowPageWidth();
     engine::Routine RateUsLater();
     // The panel's start in its parent's frame, where the page tween runs (for a panel at the
     // root of the scene the same as initialPanelPosition).

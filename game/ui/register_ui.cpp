@@ -12,6 +12,7 @@
 #include "game/ui/menu_keys.h"
 #include "game/ui/menu_music.h"
 #include "game/ui/music_switch.h"
+#include "game/ui/page_arrows.h"
 #include "game/ui/rate_us_script.h"
 #include "game/ui/slider_script.h"
 #include "game/ui/toggle_events.h"
@@ -28,6 +29,7 @@ void RegisterMenuTypes() {
     ComponentRegistry::Register<MenuKeys>();
     ComponentRegistry::Register<MenuMusic>();
     ComponentRegistry::Register<MusicSwitch>();
+    ComponentRegistry::Register<PageArrows>();
     ComponentRegistry::Register<InactiveGUIManager>();
     ComponentRegistry::Register<GUIStateManager>();
     ComponentRegistry::Register<ButtonEvents>();

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds the Debian package with tools/package, unpacks it into a temporary root and checks it as
 # a user would meet it: the files in their places, nothing the game does not read, at most 3 MB
-# installed, the unpacked binary running headless from there on its own assets, and the
-# distribution's checkers (lintian, the metadata validator) finding no error.
+# installed, the unpacked binary running headless from there on its own assets (which play as the
+# source tree's do), and the distribution's checkers (lintian, the metadata validator) finding no
+# error.
 #
 #   package_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -84,6 +85,20 @@ else
     fail "the unpacked game does not look beside itself first: $(cat "$run/stderr-without")"
   if grep -qF " $source_dir/assets" "$run/stderr-without"; then fail "the packaged game looks in the source tree"; fi
 fi
+
+# The installed assets are compacted, not changed: a seeded level played by the built-in player on
+# them leaves the same trace as on the source tree's assets (which --assets still selects).
+for which in own source; do
+  assets=()
+  [ "$which" = source ] && assets=(--assets "$source_dir/assets")
+  rm -rf "$run/data-level"
+  "$binary" --headless --autoplay --until 120 --seed 4 --now 2026-12-24T10:00:00 --data-dir "$run/data-level" \
+    --trace "$run/level-$which.jsonl" "${assets[@]}" 2>"$run/level-$which.stderr" ||
+    { cat "$run/level-$which.stderr" >&2; fail "a level on the $which assets failed"; }
+done
+grep -q '"name":"LevelTaskAdd","phase":"activated"' "$run/level-own.jsonl" || fail "the built-in player reached no level"
+cmp -s "$run/level-own.jsonl" "$run/level-source.jsonl" ||
+  fail "the game plays differently on its installed assets: diff $run/level-own.jsonl $run/level-source.jsonl"
 
 # The desktop entry, icons and metadata as the software centre reads them from the tree.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree found problems"

@@ -181,6 +181,8 @@ TEST(AnswerRevealLevel, ChangesNothingTheLevelPostsOrWhen) {
                 continue;  // the spoken sums and equations
             }
             if (e["ev"] == "log" && e["text"].get<std::string>().rfind("stored progress:", 0) == 0) continue;
+            // The switch itself is stored as it was set (the first store comes after the splash).
+            if (e["ev"] == "store" && e.value("key", std::string()) == "ShowRightAnswer") continue;
             kept.push_back(e.dump());
         }
         return std::make_pair(kept, equations);

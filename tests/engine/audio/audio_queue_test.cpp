@@ -114,6 +114,13 @@ TEST_F(AudioQueueTest, AClipThatDoesNotLoadIsSkippedAndAnEmptySequenceIsSilence)
     queue->Play({});
     EXPECT_FALSE(queue->isPlaying());
     EXPECT_TRUE(Events("sound").empty());
+    // A queue on an object without a source plays nothing, and says so by not playing.
+    auto* lonely = world.CreateObject("NoSpeaker")->AddComponent<AudioQueue>();
+    lonely->Play({});
+    lonely->Play({three});
+    EXPECT_FALSE(lonely->isPlaying());
+    RunFor(0.1);
+    EXPECT_TRUE(Events("sound").empty());
 }
 
 }  // namespace

@@ -45,17 +45,24 @@ TEST_F(MixerTest, ManyOverlappingOneShotsGetChannels) {
     EXPECT_EQ(liveVoices(), 0);
 }
 
-TEST_F(MixerTest, DecodesOggVorbis) {
-    std::ifstream in(std::string(SKYSUMS_SOURCE_DIR) + "/tests/engine/audio/data/tone_16538_frames_22050hz.ogg",
-                     std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    AudioSource* source = MakeSource(WriteFile("tone.ogg", bytes));
-    ASSERT_TRUE(source->clip);
-    EXPECT_NEAR(source->clip->length(), 0.75f, 1e-4);
-    source->loop = true;
-    source->Play();
-    EXPECT_EQ(liveVoices(), 1);
-    EXPECT_TRUE(Events("log", "error").empty());
+TEST_F(MixerTest, DecodesOggVorbisAndOggOpus) {
+    const std::pair<const char*, float> files[] = {
+        {"tone_16538_frames_22050hz.ogg", 0.75f},
+        {"tone_24000_frames_at_48khz.opus", 0.5f},
+    };
+    for (const auto& [file, seconds] : files) {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(SKYSUMS_SOURCE_DIR) + "/tests/engine/audio/data/" + file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        AudioSource* source = MakeSource(WriteFile(file, bytes));
+        ASSERT_TRUE(source->clip);
+        EXPECT_NEAR(source->clip->length(), seconds, 1e-4);
+        source->loop = true;
+        source->Play();
+        EXPECT_EQ(liveVoices(), 1);
+        EXPECT_TRUE(Events("log", "error").empty());
+        source->Stop();
+    }
 }
 
 TEST_F(MixerTest, AClipTheMixerCannotDecodeLogsOnceAndKeepsTheGameClock) {

@@ -120,17 +120,16 @@ TEST_F(CommandsTest, PayloadsOfEveryKind) {
     };
     for (const Case& c : ok) {
         auto line = CommandLine::Parse(std::string("post X ") + c.args);
-        std::string why;
-        auto v = ParsePayload(*line, 1, &why);
-        ASSERT_TRUE(v) << c.args << ": " << why;
+        auto v = ParsePayload(*line, 1);
+        ASSERT_TRUE(v) << c.args << ": " << v.error();
         EXPECT_EQ(v->ToJson(), c.trace) << c.args;
     }
     for (const char* bad : {"int", "int 1.5", "int 99999999999", "float x", "bool yes", "bool", "text two words",
                             "vec 1 2", "vec 1 2 3 4", "vec 1 nan 3", "colour red", "object Nowhere", "int 1 2"}) {
         auto line = CommandLine::Parse(std::string("post X ") + bad);
-        std::string why;
-        EXPECT_FALSE(ParsePayload(*line, 1, &why)) << bad;
-        EXPECT_FALSE(why.empty()) << bad;
+        const auto v = ParsePayload(*line, 1);
+        EXPECT_FALSE(v) << bad;
+        EXPECT_FALSE(v.error().empty()) << bad;
     }
 }
 

@@ -48,10 +48,9 @@ protected:
         Commands::Remove("peek");
     }
     Script Parse(const std::string& text) {
-        std::string why;
-        auto script = ParseScript(text, "s.txt", &why);
-        EXPECT_TRUE(script) << why;
-        return script.value_or(Script{});
+        auto script = ParseScript(text, "s.txt");
+        EXPECT_TRUE(script) << script.error();
+        return script ? *script : Script{};
     }
     std::vector<int64_t> FramesOf(const std::string& label) {
         std::vector<int64_t> out;
@@ -80,25 +79,24 @@ TEST_F(ScriptTest, BadLinesNameFileAndLine) {
         {"at 1 post Say text \"open\n", "s.txt:1: a quoted text is not closed"},
     };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_FALSE(ParseScript(c.text, "s.txt", &why)) << c.text;
-        EXPECT_EQ(why, c.error);
+        const auto script = ParseScript(c.text, "s.txt");
+        EXPECT_FALSE(script) << c.text;
+        EXPECT_EQ(script.error(), c.error);
     }
 }
 
 TEST_F(ScriptTest, UnreadableFileIsNamed) {
-    std::string why;
-    EXPECT_FALSE(ReadScript("/nonexistent/dir/s.txt", &why));
-    EXPECT_EQ(why, "/nonexistent/dir/s.txt: cannot read the script file");
+    const auto script = ReadScript("/nonexistent/dir/s.txt");
+    EXPECT_FALSE(script);
+    EXPECT_EQ(script.error(), "/nonexistent/dir/s.txt: cannot read the script file");
 }
 
 TEST_F(ScriptTest, ReadsAFileWithCommentsAndWindowsLineEnds) {
     const testing_support::TempFolder folder;
     const std::string path = folder.File("script_test.txt");
     std::ofstream(path) << "# warm-up\r\nat 0.5 mark a # half a second\r\n\r\nat 1 mark b\r\n";
-    std::string why;
-    auto script = ReadScript(path, &why);
-    ASSERT_TRUE(script) << why;
+    auto script = ReadScript(path);
+    ASSERT_TRUE(script) << script.error();
     ASSERT_EQ(script->lines.size(), 2u);
     EXPECT_EQ(script->lines[0].lineNumber, 2);
     EXPECT_EQ(script->lines[1].lineNumber, 4);

@@ -45,10 +45,10 @@ TEST(CommandLineTest, SplitsWordsQuotesAndComments) {
 }
 
 TEST(CommandLineTest, UnclosedQuoteIsAnError) {
-    std::string why;
-    EXPECT_FALSE(CommandLine::Parse("post Say text \"open", &why));
-    EXPECT_NE(why.find("not closed"), std::string::npos);
-    EXPECT_FALSE(CommandLine::Parse("post Say text \"ends with escape\\\"", &why));
+    const auto open = CommandLine::Parse("post Say text \"open");
+    EXPECT_FALSE(open);
+    EXPECT_NE(open.error().find("not closed"), std::string::npos);
+    EXPECT_FALSE(CommandLine::Parse("post Say text \"ends with escape\\\""));
 }
 
 TEST(CommandLineTest, RestKeepsRawTextWithoutTheComment) {

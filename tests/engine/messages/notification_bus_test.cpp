@@ -1,4 +1,5 @@
 #include "support/recorder.h"
+#include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,22 @@ public:
         ops("Ping", &Reentrant::Ping);
         ops("Inner", &Reentrant::Inner);
     }
+};
+
+// On "Ping", removes its victim at once and drops removed entries while the delivery is under way.
+class Dropper : public Component {
+    ENGINE_COMPONENT(Dropper)
+public:
+    GameObject* victim = nullptr;
+    size_t countDuringDelivery = 0;
+    void Ping() {
+        World& world = World::Current();
+        world.Destroy(victim);
+        world.RemoveDestroyed();
+        world.bus().DropRemoved();
+        countDuringDelivery = world.bus().registrationCount();
+    }
+    static void Operations(OperationTable<Dropper>& ops) { ops("Ping", &Dropper::Ping); }
 };
 
 }  // namespace
@@ -84,7 +101,36 @@ TEST_F(BusTest, RemovedObserversAreSkippedAndSurvivorsKeepReceiving) {
     CallLog().clear();
     EXPECT_EQ(world.bus().Post(nullptr, "Ping"), 1);
     EXPECT_EQ(CallLog(), (std::vector<std::string>{"manager.Ping"}));
-    EXPECT_EQ(world.bus().Observers("Ping")->size(), 2u);  // the dead entry stays, skipped
+    // The frame that removed it dropped its entry.
+    ASSERT_NE(world.bus().Observers("Ping"), nullptr);
+    EXPECT_EQ(world.bus().Observers("Ping")->size(), 1u);
+    EXPECT_EQ(world.bus().registrationCount(), 1u);
+}
+
+TEST_F(BusTest, RemovedEntriesAreNotDroppedDuringADelivery) {
+    auto* dropper = world.CreateObject("dropper")->AddComponent<Dropper>();
+    Recorder* gone = Make("gone");
+    world.bus().Register(dropper, "Ping");
+    world.bus().Register(gone, "Ping");
+    dropper->victim = gone->gameObject();
+    world.bus().Post(nullptr, "Ping");
+    EXPECT_EQ(dropper->countDuringDelivery, 2u);  // removed, but its entry waits for the frame's end
+    RunFrames(world, 1);
+    EXPECT_EQ(world.bus().registrationCount(), 1u);
+}
+
+TEST(BusWithoutWorld, LogsAndDeliversNothing) {
+    ASSERT_EQ(World::CurrentOrNull(), nullptr);
+    testing_support::TraceCapture trace;
+    Bus().Register(nullptr, "Ping");
+    EXPECT_EQ(Bus().Post(nullptr, "Ping"), 0);
+    EXPECT_EQ(Bus().registrationCount(), 0u);
+    Destroy(nullptr);
+    DontDestroyOnLoad(nullptr);
+    const auto errors = trace.Errors();
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_NE(errors[0].find("no running world"), std::string::npos);
+    EXPECT_NE(errors[3].find("Destroy with no running world"), std::string::npos);
 }
 
 TEST_F(BusTest, EveryComponentOfTheObserverObjectWithTheOperationIsCalled) {

@@ -40,3 +40,23 @@ TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's dummy driver has no window manager, as a bare X server has none: leaving full screen must
+// still give the window back its size.
+TEST(WindowTest, LeavingFullScreenGivesBackTheWindowsSize) {
+    std::string error;
+    auto window = Window::Open({"test", 360, 640, false, true}, &error);
+    if (!window) GTEST_SKIP() << "no video driver here: " << error;
+    window->ToggleFullscreen();
+    if (!window->isFullscreen()) GTEST_SKIP() << "this video driver has no full screen";
+    window->ToggleFullscreen();
+    EXPECT_FALSE(window->isFullscreen());
+    EXPECT_EQ(window->pointSize(), (Vec2{360, 640}));
+    window->ToggleFullscreen();
+    window->ToggleFullscreen();
+    EXPECT_EQ(window->pointSize(), (Vec2{360, 640})) << "and again";
+}
+
+}  // namespace

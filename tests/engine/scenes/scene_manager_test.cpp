@@ -45,6 +45,15 @@ public:
     }
 };
 
+// Listens to a message from Awake on, as the game's managers do.
+class Listener : public Component {
+    ENGINE_COMPONENT(Listener)
+public:
+    void Awake() override { Bus().Register(this, "Ping"); }
+    void Ping() {}
+    static void Operations(OperationTable<Listener>& ops) { ops("Ping", &Listener::Ping); }
+};
+
 std::string SceneWith(const std::string& label) {
     return R"({"objects": [{"name": ")" + label + R"(", "components": [{"type": "Lifecycle", "fields": {"label": ")" +
            label + R"("}}]}]})";
@@ -80,6 +89,22 @@ protected:
     World world;
     SceneManager& scenes = SceneManager::Of(world);
 };
+
+TEST_F(SceneManagerTest, BusRegistrationsDoNotGrowOverManySceneChanges) {
+    ComponentRegistry::Register<Listener>();
+    for (const char* name : {"Left", "Right"})
+        assets.Write(std::string("scenes/") + name + ".json",
+                     R"({"objects": [{"name": "L", "components": [{"type": "Listener"}]},
+                                     {"name": "M", "components": [{"type": "Listener"}]}]})");
+    for (int change = 0; change < 60; ++change) {
+        scenes.LoadSceneAsync(change % 2 ? "Right" : "Left");
+        Frame(world, 2);
+        ASSERT_EQ(scenes.activeSceneName(), change % 2 ? "Right" : "Left");
+        EXPECT_EQ(world.bus().registrationCount(), 2u) << "after scene change " << change;
+        if (world.bus().registrationCount() != 2u) break;
+    }
+    EXPECT_EQ(world.bus().Post(nullptr, "Ping"), 2);
+}
 
 TEST_F(SceneManagerTest, AHeldLoadNeverCompletes) {
     auto op = scenes.LoadSceneAsync("Second");

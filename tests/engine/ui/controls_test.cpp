@@ -172,13 +172,13 @@ TEST(BindingArgumentTest, TypedAndBareFormsParse) {
     };
     for (const Case& c : cases) {
         auto v = ParseBindingArgument(c.text);
-        ASSERT_TRUE(v.has_value()) << c.text;
+        ASSERT_TRUE(v) << c.text << ": " << v.error();
         EXPECT_EQ(*v, c.expected) << c.text;
     }
     for (const char* bad : {"int 1.5", "bool yes", "vec 1 2", "text \"unclosed"}) {
-        std::string error;
-        EXPECT_FALSE(ParseBindingArgument(bad, &error).has_value()) << bad;
-        EXPECT_FALSE(error.empty()) << bad;
+        const auto v = ParseBindingArgument(bad);
+        EXPECT_FALSE(v) << bad;
+        EXPECT_FALSE(v.error().empty()) << bad;
     }
 }
 

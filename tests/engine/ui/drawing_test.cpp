@@ -132,3 +132,26 @@ TEST(TextWrapTest, LongTextBreaksBetweenWordsToFitTheWidth) {
     label->horizontalOverflow = Text::HorizontalOverflow::Overflow;
     EXPECT_EQ(label->WrappedText(32, 120), label->text);
 }
+
+TEST_F(UiDrawingTest, ASlicedImageKeepsItsRimThinOnAWideElement) {
+    // A 30 px picture with a 10 px red rim around a white middle.
+    auto texture = Texture::Create(30, 30, kRed);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) texture->SetPixel(x, y, Color::White());
+    texture->Apply();
+    // 400 x 200 units at half scale: 200 x 100 px around the centre (270, 480).
+    auto* image = Element("Panel", nullptr, {0, 0}, {400, 200})->AddComponent<Image>();
+    image->SetSprite(Sprite::Create(texture));
+    image->sliceBorder = 10;
+    image->sliceScale = 2;  // a 20-unit rim: 10 px on the screen, on every side
+    Frame();
+    const int left = 170, right = 370, bottom = 430, top = 530;
+    EXPECT_TRUE(Near(At(left + 5, 480), kRed));
+    EXPECT_TRUE(Near(At(left + 15, 480), Color::White()));  // stretched whole, the rim would be 66 px
+    EXPECT_TRUE(Near(At(right - 5, 480), kRed));
+    EXPECT_TRUE(Near(At(right - 15, 480), Color::White()));
+    EXPECT_TRUE(Near(At(270, top - 5), kRed));
+    EXPECT_TRUE(Near(At(270, top - 15), Color::White()));  // stretched whole, 33 px
+    EXPECT_TRUE(Near(At(270, bottom + 5), kRed));
+    EXPECT_TRUE(Near(At(270, bottom + 15), Color::White()));
+}

@@ -1,6 +1,7 @@
 #include "ui_test_world.h"
 
 #include "engine/core/mathf.h"
+#include "engine/ui/orientation_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +136,68 @@ TEST_F(UiTestWorld, ScreenPointsMapIntoTheElementEvenWhenRotated) {
     EXPECT_TRUE(rt.ContainsScreenPoint({270, 525}));
     EXPECT_FALSE(rt.ContainsScreenPoint({320, 480}));
     ExpectRect(rt.ScreenRect(), {260, 430, 20, 100}, "rotated");
+}
+
+TEST(CanvasScalerTest, ExpandFitsTheWholeReferenceAndCanTurnItWithTheScreen) {
+    struct Case {
+        const char* name;
+        Vec2 screen;
+        bool followOrientation;
+        float expected;
+    } cases[] = {
+        {"portrait 9:16", {540, 960}, false, 0.5f},
+        {"tall phone: the width binds", {540, 1170}, false, 0.5f},
+        {"landscape, fixed portrait reference: the height binds", {1280, 720}, false, 720.0f / 1920},
+        {"landscape, turned reference: the shorter side", {1280, 720}, true, 720.0f / 1080},
+        {"full HD landscape, turned", {1920, 1080}, true, 1},
+        {"portrait stays portrait when turned", {360, 640}, true, 360.0f / 1080},
+        {"square counts as portrait", {1000, 1000}, true, 1000.0f / 1920},
+        {"wide landscape: the height binds", {2560, 1080}, true, 1},
+    };
+    for (const Case& c : cases) {
+        CanvasScaler scaler;
+        scaler.referenceResolution = {1080, 1920};
+        scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+        scaler.followOrientation = c.followOrientation;
+        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.expected, 1e-4f) << c.name;
+        // Expand: the reference rectangle always fits inside the screen.
+        const Vec2 reference = scaler.ReferenceFor(c.screen);
+        const float s = scaler.ScaleFor(c.screen);
+        EXPECT_LE(reference.x * s, c.screen.x + 0.01f) << c.name;
+        EXPECT_LE(reference.y * s, c.screen.y + 0.01f) << c.name;
+    }
+}
+
+TEST_F(UiTestWorld, OrientationLayoutSwapsPlacementsWhenTheCanvasTurnsAndKeepsMovesMadeMeanwhile) {
+    auto* scaler = canvasObject->GetComponent<CanvasScaler>();
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    scaler->followOrientation = true;
+    GameObject* go = Element("Row", nullptr, {0, 500}, {900, 300});
+    auto* turned = go->AddComponent<OrientationLayout>();
+    turned->landscape.anchorMin = turned->landscape.anchorMax = {0, 0.5f};
+    turned->landscape.anchoredPosition = {300, 0};
+    turned->landscape.sizeDelta = {400, 800};
+    turned->landscape.scale = 2;
+    auto& rt = *go->GetComponent<RectTransform>();
+
+    Layout();  // portrait 540x960: the element's own placement, half scale
+    ExpectRect(rt.ScreenRect(), {45, 655, 450, 150}, "portrait");
+
+    Screen::SetSize(1280, 720);  // 1920 x 1080 units at 2/3 scale
+    Layout();
+    EXPECT_TRUE(turned->appliedLandscape());
+    // Pivot at 300 units from the left edge, 200 px; twice 400 x 800 units.
+    ExpectRect(rt.ScreenRect(), {200 - 266.667f, 360 - 533.333f, 533.333f, 1066.667f}, "landscape");
+
+    go->transform().SetLocalPosition(go->transform().localPosition() + Vec3(30, 0, 0));  // a tween in landscape
+    Layout();
+    EXPECT_NEAR(rt.anchoredPosition().x, 330, 1e-3f) << "a move between turns is kept";
+
+    Screen::SetSize(540, 960);
+    Layout();
+    ExpectRect(rt.ScreenRect(), {45, 655, 450, 150}, "back to portrait");
+    EXPECT_FLOAT_EQ(go->transform().localScale().x, 1);
+    Screen::SetSize(1280, 720);
+    Layout();
+    EXPECT_NEAR(rt.anchoredPosition().x, 330, 1e-3f) << "the landscape move comes back with landscape";
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
 #include "game/balloons/baloon_empty_script.h"
+#include "game/balloons/answer_balloon_spacing.h"
 #include "game/balloons/baloon_script.h"
 #include "game/balloons/score_scroller.h"
 #include "game/core/game_state.h"
@@ -57,6 +58,7 @@ protected:
         engine::GameObject* waypoints = world.CreateObject("Waypoints", &sky->transform());
         engine::GameObject* spot = world.CreateObject("Waypoint_AI_letter", &waypoints->transform());
         spot->transform().SetPosition({3, 3, 0});
+        world.CreateObject("Sun", &sky->transform())->transform().SetPosition({-3, 5, 0});
         world.CreateObject("RocketTarget")->transform().SetPosition({0, 3, 0});
         engine::GameObject* camera = world.CreateObject("Main Camera");
         camera->SetTag("MainCamera");
@@ -115,6 +117,10 @@ TEST_F(TemplatesTest, AnswerBalloonCarriesWhatTheLevelUsesAndCatchesAPress) {
     auto* mover = balloon->GetComponent<game::LetterAIMovementScript>();
     ASSERT_TRUE(mover);
     EXPECT_EQ(mover->waypointsHolder.get(), &world.Find("Sky/Waypoints")->transform());
+    // It keeps clear of the other answer balloons and of the scene's sun.
+    auto* spacing = balloon->GetComponent<game::AnswerBalloonSpacing>();
+    ASSERT_TRUE(spacing);
+    EXPECT_EQ(spacing->sun.get(), world.Find("Sky/Sun"));
     // The level writes the number on the first world text and tints the first sprite: the body.
     EXPECT_EQ(balloon->GetComponentInChildren<engine::SpriteRenderer>(),
               balloon->GetComponent<engine::SpriteRenderer>());

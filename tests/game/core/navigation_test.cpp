@@ -256,8 +256,7 @@ TEST_F(NavigationTest, ManagersKeepTheirMessagesAcrossScenesAndOldObserversAreSk
     FollowPost("ScreenToMenuSub");
     const auto* observers = world.bus().Observers("SaveGameState");
     ASSERT_NE(observers, nullptr);
-    EXPECT_EQ(observers->size(), 2u);  // the manager once, the gone listener's entry kept
-    EXPECT_FALSE((*observers)[1]);
+    EXPECT_EQ(observers->size(), 1u);  // the manager once; the gone listener's entry was dropped
     trace.Clear();
     EXPECT_EQ(world.bus().Post(nullptr, "SaveGameState"), 1);
     EXPECT_FALSE(trace.Of("store").empty());

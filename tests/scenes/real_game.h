@@ -1,0 +1,110 @@
+// The real game in this process, headless, on the real assets, from its boot scene: frames,
+// screens reached through their messages, taps and keys as a child would give them, and the
+// trace events of the run.
+#pragma once
+
+#include "engine/automation/commands.h"
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/runtime/engine_modules.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scenes/scene_manager.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace game {
+void RegisterAll();
+}
+
+namespace scene_testing {
+
+class RealGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Runtime::ClearInstallers();
+        engine::AddEngineModules();
+        game::RegisterAll();
+        engine::Options o;
+        o.headless = true;
+        o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
+        o.dataDir = data_.path();
+        o.seed = 5;
+        o.lang = "en-US";
+        o.offline = true;
+        runtime_ = std::make_unique<engine::Runtime>(o);
+        engine::Trace::SetListener([this](const nlohmann::json& e) { events_.push_back(e); });
+        ASSERT_EQ(runtime_->Start(), 0);
+    }
+    void TearDown() override {
+        if (runtime_) runtime_->Finish();
+        runtime_.reset();
+        engine::Trace::SetListener(nullptr);
+        engine::Runtime::ClearInstallers();
+    }
+
+    engine::World& world() { return runtime_->world(); }
+    std::string Scene() { return engine::SceneManager::Of(world()).activeSceneName(); }
+    void Frame() { runtime_->Frame(); }
+    void Seconds(double s) {
+        const double end = engine::Time::timeAsDouble() + s;
+        while (engine::Time::timeAsDouble() < end) Frame();
+    }
+    // Frames until `scene` is active (false if not within ten seconds), then one more second
+    // for it to fade in.
+    bool ReachScene(const std::string& scene) {
+        for (int i = 0; i < 600 && Scene() != scene; ++i) Frame();
+        if (Scene() != scene) return false;
+        Seconds(1.0);
+        return true;
+    }
+    bool Open(const std::string& message, const std::string& scene) {
+        world().bus().Post(nullptr, message);
+        return ReachScene(scene);
+    }
+    template <typename T>
+    T* Find(const std::string& path) {
+        engine::GameObject* o = world().Find(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    bool Active(const std::string& path) {
+        engine::GameObject* o = world().Find(path);
+        return o && o->activeInHierarchy();
+    }
+    // A press and release on the object, as a finger would, within one frame.
+    bool Tap(const std::string& path) {
+        engine::CommandContext context;
+        context.source = engine::CommandContext::Source::Script;
+        context.origin = "test";
+        context.duringFrame = false;
+        return engine::Commands::Run("tap-object " + path, context).ok();
+    }
+    void Key(const std::string& name) {
+        engine::Input::FeedKey(name, true);
+        Frame();
+        engine::Input::FeedKey(name, false);
+        Frame();
+    }
+    // The trace events of a kind since event number `from`.
+    std::vector<nlohmann::json> Events(const std::string& ev, size_t from = 0) const {
+        std::vector<nlohmann::json> out;
+        for (size_t i = from; i < events_.size(); ++i)
+            if (events_[i]["ev"] == ev) out.push_back(events_[i]);
+        return out;
+    }
+    size_t EventCount() const { return events_.size(); }
+
+    testing_support::TempFolder data_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::vector<nlohmann::json> events_;
+};
+
+}  // namespace scene_testing
