@@ -6,8 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::SetUp();
-    std::string error;
-    const auto line = engine::CommandLine::Parse(fuzzing::AsText(data, size), &error);
+    const auto line = engine::CommandLine::Parse(fuzzing::AsText(data, size));
     if (!line || line->empty()) return 0;
     (void)engine::Commands::Check(*line, engine::CommandContext::Source::Control);
     for (size_t i = 0; i < line->argumentCount(); ++i) (void)line->Rest(i);

@@ -5,8 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::SetUp();
-    std::string error;
-    const auto script = engine::ParseScript(fuzzing::AsText(data, size), "fuzz.txt", &error);
+    const auto script = engine::ParseScript(fuzzing::AsText(data, size), "fuzz.txt");
     if (!script) return 0;
     for (const engine::ScriptLine& line : script->lines)
         (void)engine::Commands::Check(line.command, engine::CommandContext::Source::Script);
