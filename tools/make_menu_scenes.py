@@ -85,6 +85,15 @@ def icon(name, sprite, size):
     return {"name": name, "components": [rect((0, 0), (size, size)), image(sprite, WHITE, False, True)]}
 
 
+def dancing_note():
+    """The music toggle's note: it bobs twice a second while the music plays, and holds still
+    while it is off (the picture player on the note alone, so the toggle's own pictures stay)."""
+    note = icon("Note", "images/menu/note.svg", 120)
+    note["components"].append({"type": "AnimatedGifsimulator", "fields": {
+        "frames": ["images/menu/note.svg", "images/menu/note_bob.svg"], "framesPerSecond": 2, "isButton": True}})
+    return note
+
+
 def binding(target, operation, argument=None):
     b = {"target": {"ref": target}, "operation": operation}
     if argument is not None:
@@ -137,8 +146,9 @@ def boot():
             turned({"name": "Balloon", "components": [rect((0, 220), (360, 480)),
                                                       image("images/balloon.svg", BALLOONS[1], False, True)]},
                    (0, 140), (300, 400)),
-            turned(label("Title", (0, -200), (1000, 200), 150, "Sky Sums", key="title", color=WHITE, outline=INK),
-                   (0, -250)),
+            # Two lines where the title is long (in Macedonian).
+            turned(wrapped(label("Title", (0, -260), (1000, 400), 140, "Sky Sums", key="title", color=WHITE,
+                                 outline=INK)), (0, -280), (1400, 300)),
         ]),
         # Long enough to be seen, short enough not to keep a child waiting.
         {"name": "Splash", "components": [{"type": "SplashScreen", "fields": {"loadLevelName": "MenuMain1",
@@ -252,8 +262,9 @@ def main_menu():
         rect((-130, -130), (170, 170), (1, 1)), image(PANEL, WHITE),
         {"type": "Toggle", "fields": {"graphic": {"ref": canvas_path + "/MusicToggle/Off"},
                                       "onValueChanged": [binding(menu, "MusicPlayPause")]}},
-        {"type": "ToggleEvents", "fields": {}}, {"type": "MusicSwitch", "fields": {}}],
-        "children": [icon("Note", "images/menu/note.svg", 120), icon("Off", "images/menu/cross.svg", 140)]}
+        {"type": "ToggleEvents", "fields": {}},
+        {"type": "MusicSwitch", "fields": {"note": {"ref": canvas_path + "/MusicToggle/Note"}}}],
+        "children": [dancing_note(), icon("Off", "images/menu/cross.svg", 140)]}
     cv = canvas("CanvasMainMenu", [
         sky(), hill(),
         turned(label("Title", (0, -360), (1040, 220), 112, "Sky Sums", key="title", color=WHITE, anchor=(0.5, 1),
@@ -317,9 +328,16 @@ def parents_gate(name, parent_path, on_passed=None, post_on_passed=None):
 
 
 def main_menu_gates(canvas_path):
-    """What the main menu adds for grown-ups: the gate in front of the store page."""
-    return [parents_gate("GateRate", canvas_path,
-                         on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")])]
+    """What the main menu adds for grown-ups, apart from the rest: a small button at the bottom
+    right that leads to the parents' page, and the gates in front of that page and of the store
+    page."""
+    entry = button("ParentsButton", (-175, 100), (300, 150), "images/ui/panel.svg", WHITE,
+                   [label("Label", (0, 0), (290, 140), 48, "", key="menu.parents")],
+                   bindings=[binding(canvas_path + "/GateParents", "Open")], anchor=(1, 0))
+    return [entry,
+            parents_gate("GateRate", canvas_path,
+                         on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
+            parents_gate("GateParents", canvas_path, post_on_passed=["ScreenToParents"])]
 
 
 def range_balloon(op, i, rng):

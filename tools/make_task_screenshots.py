@@ -4,7 +4,7 @@
 A first run plays an addition level of range 20 with the built-in player and writes a trace;
 the moments worth showing are read from it (the Start button, a task under way, a balloon rain,
 the final fireworks). A second run with the same seed replays the same level and saves the
-pictures at those moments.
+pictures at those moments; then the same again on a 1280 x 720 landscape window.
 
     python3 tools/make_task_screenshots.py [path/to/skysums]   (default: build/debug/app/skysums)
 """
@@ -19,14 +19,14 @@ SEED = "4"
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def run(binary, folder, extra, lang="en-US"):
+def run(binary, folder, extra, lang="en-US", window="540x960"):
     script = os.path.join(folder, "level.script")
     with open(script, "w") as f:
         f.write("at 0.2 post ScreenToTaskAdd20\n")
     # A fresh data folder each time: what one run stores (the difficulty the player chose in
     # the menus, a best score) would change the next.
     data = tempfile.mkdtemp(dir=folder)
-    args = [binary, "--headless", "--seed", SEED, "--autoplay=0.8", "--lang", lang, "--script", script,
+    args = [binary, "--headless", "--seed", SEED, "--autoplay=0.8", "--lang", lang, "--window", window, "--script", script,
             "--data-dir", data, "--until", "400"] + extra
     subprocess.run(args, check=True, env=ENV, stdout=subprocess.DEVNULL)
 
@@ -68,9 +68,17 @@ def main():
         # The same start in Macedonian.
         run(binary, folder, ["--screenshot", "%.3f:%s" % (shots["task_start"], os.path.join(docs, "task_start_mk.png"))],
             lang="mk")
+        # A landscape window: the built-in player taps where the balloons are on that window, so
+        # the level is played and its moments found again.
+        run(binary, folder, ["--trace", trace], window="1280x720")
+        wide = moments(trace)
+        run(binary, folder, ["--screenshot", "%.3f:%s" % (wide["task_mid"], os.path.join(docs, "task_mid_landscape.png")),
+                             "--screenshot", "%.3f:%s" % (wide["task_start"], os.path.join(docs, "task_start_landscape.png"))],
+            window="1280x720")
     for name, t in shots.items():
         print("docs/%s.png at %.2f s" % (name, t))
     print("docs/task_start_mk.png")
+    print("docs/task_mid_landscape.png, docs/task_start_landscape.png")
 
 
 if __name__ == "__main__":

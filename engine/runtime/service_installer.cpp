@@ -30,10 +30,9 @@ void InstallServices(const Options& options, World* world) {
     Log::Info("stored progress: " + folder + "/" + kStoreFileName);
 }
 
+// Added with the other engine modules, once per list of installers: a second run in one process
+// (after ClearInstallers) gets its own store and data folder too.
 void RegisterServiceInstaller() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
     Runtime::AddInstaller("services", InstallOrder::kServices, [](Runtime& runtime) {
         InstallServices(runtime.options(), &runtime.world());
         runtime.AtShutdown([] { Services::Storage().Save(); });

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -13,6 +14,15 @@
 
 namespace engine::FileIo {
 namespace {
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
 
 std::string Reason(const std::string& what, const std::string& path) {
     return what + " " + path + ": " + std::strerror(errno);
@@ -151,17 +161,28 @@ bool WriteAtomically(const std::string& path, const std::string& text, std::stri
     return true;
 }
 
-bool AppendLine(const std::string& path, const std::string& line, std::string& error) {
+bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush) {
     if (!MakeFolders(FolderOf(path), error)) return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = Reason("cannot open", path);
         return false;
     }
-    const bool ok = WriteAll(fd, line + "\n");
+    const bool ok = WriteAll(fd, line + "\n") && (flush == Flush::No || ::fsync(fd) == 0);
     if (!ok) error = Reason("cannot write", path);
     ::close(fd);
     return ok;
+}
+
+std::string MoveAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".corrupt-" + TimeStamp();
+    std::string aside = base;
+    for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        error = Reason("cannot move", path);
+        return "";
+    }
+    return aside;
 }
 
 }  // namespace engine::FileIo

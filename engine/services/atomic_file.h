@@ -17,8 +17,12 @@ std::string TemporaryPrefix(const std::string& path);
 // the old fixed name "<path>.tmp"'s kind); those of a copy of the game still running stay.
 // Answers how many were removed.
 int RemoveLeftoverTemporaries(const std::string& path);
-// Appends a line (a newline is added) in one write.
-bool AppendLine(const std::string& path, const std::string& line, std::string& error);
+enum class Flush { No, ToDisk };
+// Appends a line (a newline is added) in one write; with Flush::ToDisk it is on the disk on return.
+bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush = Flush::No);
+// Moves a file that could not be read out of the way, to the first free name of the form
+// <path>.corrupt-<local time>[-n]; that name, or empty (with the reason) if it could not be moved.
+std::string MoveAside(const std::string& path, std::string& error);
 bool Exists(const std::string& path);
 
 }  // namespace engine::FileIo

@@ -6,29 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <ctime>
 #include <limits>
 
 namespace engine {
 namespace {
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-// The first free name of the form <path>.corrupt-<time>[-n].
-std::string AsideName(const std::string& path) {
-    const std::string base = path + ".corrupt-" + TimeStamp();
-    std::string name = base;
-    for (int n = 2; FileIo::Exists(name); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
 
 bool ReadEntry(const nlohmann::json& value, MemoryKeyValueStore::Stored& out) {
     if (value.is_string()) {
@@ -104,8 +85,9 @@ void FileKeyValueStore::Load() {
 }
 
 void FileKeyValueStore::SetAside(const std::string& reason) {
-    const std::string aside = AsideName(path_);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    std::string error;
+    const std::string aside = FileIo::MoveAside(path_, error);
+    if (!aside.empty()) {
         setAsidePath_ = aside;
         Log::Error("stored values in " + path_ + " could not be read (" + reason + "); the file was moved to " +
                    aside + " and the game starts with no stored values");

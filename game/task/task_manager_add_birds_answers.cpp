@@ -13,6 +13,7 @@
 #include "game/task/task_manager_add_birds.h"
 #include "game/task/answer_reveal.h"
 #include "game/task/task_reader.h"
+#include "game/task/task_record.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -35,6 +36,7 @@ enum BirdCall : int32_t { kCheer = 1, kSad = 2, kIntoHouse = 3 };
 // ---- answers --------------------------------------------------------------------------------
 
 void TaskManagerAddBirds::RightAnswer() {
+    TaskRecord::Judged(*this, true);
     taskStatus = kAnswered;
     SetAnswerTrue();
     DestroyWrongBalloons(true);
@@ -51,6 +53,7 @@ void TaskManagerAddBirds::RightAnswer() {
 }
 
 void TaskManagerAddBirds::WrongAnswer() {
+    TaskRecord::Judged(*this, false);
     const int32_t t = tryNo++;
     if (t == 0) {
         ++missedTasksInLevel;
@@ -72,6 +75,7 @@ void TaskManagerAddBirds::TimeIsUpForTask() {
     if (tryNo == 0) MoveParrotToPreviousStaypoint();
     ++missedTasksInLevel;
     taskStatus = kIdle;
+    TaskRecord::TimedOut(*this);
     if (AnswerReveal* reveal = Reveal()) reveal->Show(timeShowResult + kNextTaskAfterTimeout);
     SetAnswerTimeIsOut();
     StartRoutine(WaitingMethodAfterAnswer());

@@ -17,6 +17,7 @@
 #include "game/core/game_state.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
+#include "game/task/task_record.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -216,6 +217,7 @@ void TaskManagerAddBirds::ShowNewBest(const std::string& newBest) {
 void TaskManagerAddBirds::Complete() {
     if (completed_) return;
     completed_ = true;
+    TaskRecord::LevelEnded(*this);
     engine::Bus().Post(this, "SetGUIfreeToClick", engine::Value(false));
     engine::Bus().Post(this, "Back");
 }

@@ -11,6 +11,7 @@
 #include "game/task/task_manager_add_birds.h"
 #include "game/task/answer_reveal.h"
 #include "game/task/task_reader.h"
+#include "game/task/task_record.h"
 #include "game/task/task_text.h"
 #include "game/util/global_methodes.h"
 
@@ -42,6 +43,7 @@ void TaskManagerAddBirds::NewTask() {
     SetAnswers();
     if (AnswerReveal* reveal = Reveal()) reveal->Clear();
     if (TaskReader* reader = Reader()) reader->TaskPosed(ShownNumbers(), Add);
+    TaskRecord::Posed(*this);
 }
 
 void TaskManagerAddBirds::NewTaskDemand() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/messages/notification_bus.h"
 #include "engine/routines/routine.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween_system.h"
@@ -110,6 +111,8 @@ void MainMenu2::MusicPlayPause(bool pause) {
     if (GameState::Instance) GameState::Instance->playMusic = !pause;
     engine::Log::Info(std::string("PlayMusic:") + (pause ? "False" : "True"));
     MenuMusic::Apply();
+    // Pictures that dance to the music (the toggle's note) stop with it.
+    engine::Bus().Post(this, "MusicPaused", engine::Value(pause));
 }
 
 void MainMenu2::RateUsCall() {

@@ -8,6 +8,7 @@ namespace game {
 void MusicSwitch::Start() {
     if (!toggle) toggle = gameObject()->GetComponent<engine::Toggle>();
     if (toggle && GameState::Instance) toggle->SetIsOnWithoutNotify(!GameState::Instance->playMusic);
+    if (note && GameState::Instance) note->muted = !GameState::Instance->playMusic;
 }
 
 }  // namespace game

@@ -183,7 +183,9 @@ TEST(AnswerRevealLevel, ChangesNothingTheLevelPostsOrWhen) {
             if (e["ev"] == "log" && e["text"].get<std::string>().rfind("stored progress:", 0) == 0) continue;
             // The switch itself is stored as it was set (the first store comes after the splash).
             if (e["ev"] == "store" && e.value("key", std::string()) == "ShowRightAnswer") continue;
-            kept.push_back(e.dump());
+            nlohmann::json event = e;
+            if (e["ev"] == "store" && e["op"] == "write") event.erase("key");  // each run's own progress file
+            kept.push_back(event.dump());
         }
         return std::make_pair(kept, equations);
     };

@@ -16,7 +16,9 @@
 
 namespace scene_testing {
 
-GameSession::GameSession(uint64_t seed, const std::string& lang, int width, int height) {
+GameSession::GameSession(uint64_t seed, const std::string& lang, int width, int height,
+                         const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, text] : files) data_.Write(name, text);
     engine::Services::ResetToDefaults();  // nothing stored by an earlier session
     engine::Runtime::ClearInstallers();
     engine::AddEngineModules();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,7 +23,9 @@ namespace scene_testing {
 
 class GameSession {
 public:
-    explicit GameSession(uint64_t seed = 5, const std::string& lang = "en-US", int width = 540, int height = 960);
+    // `files`: (name, text) put in the data folder before the game starts.
+    explicit GameSession(uint64_t seed = 5, const std::string& lang = "en-US", int width = 540, int height = 960,
+                         const std::vector<std::pair<std::string, std::string>>& files = {});
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;

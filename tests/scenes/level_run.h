@@ -77,6 +77,7 @@ public:
     LevelRunResult RunToEnd();
 
     const std::vector<nlohmann::json>& events() const { return events_; }
+    const std::string& dataFolder() const { return data_.path(); }
 
 private:
     LevelRunSettings settings_;

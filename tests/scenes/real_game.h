@@ -29,6 +29,8 @@ namespace scene_testing {
 
 class RealGame : public ::testing::Test {
 protected:
+    virtual std::string Language() const { return "en-US"; }
+
     void SetUp() override {
         engine::Runtime::ClearInstallers();
         engine::AddEngineModules();
@@ -38,7 +40,7 @@ protected:
         o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
         o.dataDir = data_.path();
         o.seed = 5;
-        o.lang = "en-US";
+        o.lang = Language();
         o.offline = true;
         runtime_ = std::make_unique<engine::Runtime>(o);
         engine::Trace::SetListener([this](const nlohmann::json& e) { events_.push_back(e); });

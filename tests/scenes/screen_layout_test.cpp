@@ -82,8 +82,11 @@ engine::Selectable* OwningControl(GameObject& o) {
     return nullptr;
 }
 
-class ScreenLayoutTest : public scene_testing::RealGame {
+// In both languages: the Macedonian texts are the longer.
+class ScreenLayoutTest : public scene_testing::RealGame, public ::testing::WithParamInterface<std::string> {
 protected:
+    std::string Language() const override { return GetParam(); }
+
     // Checks the screen as it stands; with `only` set, just the controls and texts under it
     // (an open question: what lies under its veil cannot be reached anyway).
     void CheckScreen(const std::string& what, GameObject* only = nullptr) {
@@ -170,7 +173,7 @@ protected:
 
 };
 
-TEST_F(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
+TEST_P(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
     Frame();
     Frame();
     ASSERT_EQ(Scene(), "Boot");
@@ -219,5 +222,10 @@ TEST_F(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
     ASSERT_TRUE(Open("ScreenToTaskSub100", "LevelTaskSub"));
     CheckScreen("a subtraction level waiting for Start");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutTest, ::testing::Values("en-US", "mk"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "mk" ? std::string("Macedonian") : std::string("English");
+                         });
 
 }  // namespace

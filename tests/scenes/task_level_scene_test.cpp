@@ -171,12 +171,13 @@ TEST(TaskLevelScene, SameSeedPlaysTheSameLevel) {
     s.difficulty = 2;
     s.choices.rightAnswerChance = 0.8f;
     s.maxGameSeconds = 90;
-    // Where the progress file lives is said once per process and names a fresh temporary folder
-    // each run; it is not part of the play.
+    // Where the progress file lives (said at the start, and named by each write) is a fresh
+    // temporary folder each run; it is not part of the play.
     auto play = [](const LevelRunResult& run) {
         std::vector<nlohmann::json> events;
-        for (const nlohmann::json& e : run.events) {
+        for (nlohmann::json e : run.events) {
             const bool filePlace = e.value("ev", "") == "log" && e.value("text", "").rfind("stored progress:", 0) == 0;
+            if (e.value("ev", "") == "store" && e.value("op", "") == "write") e.erase("key");  // the file's path
             if (!filePlace) events.push_back(e);
         }
         return events;

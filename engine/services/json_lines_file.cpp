@@ -1,0 +1,91 @@
+#include "engine/services/json_lines_file.h"
+
+#include "engine/base/file_read.h"
+#include "engine/core/log.h"
+#include "engine/services/atomic_file.h"
+
+#include <sstream>
+
+namespace engine {
+
+JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
+    FileIo::RemoveLeftoverTemporaries(path_);  // of a rewrite killed half-way
+    Load();
+}
+
+void JsonLinesFile::Load() {
+    std::string text, error;
+    // Only a regular file, and not one past the cap: a FIFO or a device in its place never blocks
+    // the start.
+    constexpr size_t kMaxBytes = size_t{32} << 20;
+    switch (ReadFileLimited(path_, kMaxBytes, text, error)) {
+        case FileReadResult::Missing: return;
+        case FileReadResult::Unreadable: break;
+        case FileReadResult::Ok: {
+            endsMidLine_ = !text.empty() && text.back() != '\n';
+            std::istringstream in(text);
+            int nonEmpty = 0;
+            for (std::string line; std::getline(in, line);) {
+                if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+                ++nonEmpty;
+                nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+                if (value.is_object()) lines_.push_back(std::move(value));
+                else ++skipped_;
+            }
+            if (nonEmpty == 0 || !lines_.empty()) {
+                if (skipped_ > 0)
+                    Log::Warning(path_ + ": " + std::to_string(skipped_) + " damaged line" + (skipped_ == 1 ? "" : "s") +
+                                 " skipped");
+                return;
+            }
+            error = "no line of it is a JSON object";
+            lines_.clear();
+            skipped_ = 0;
+            break;
+        }
+    }
+    std::string moveError;
+    setAsidePath_ = FileIo::MoveAside(path_, moveError);
+    if (!setAsidePath_.empty()) {
+        Log::Error(path_ + " could not be read (" + error + "); the file was moved to " + setAsidePath_ +
+                   " and starts afresh");
+        return;
+    }
+    writable_ = false;
+    Log::Error(path_ + " could not be read (" + error + ") and could not be moved aside (" + moveError +
+               "); nothing will be added to it in this run");
+}
+
+void JsonLinesFile::ReportWriteFailure(const std::string& error) {
+    if (!reportedWriteFailure_) Log::Error("cannot write " + path_ + ": " + error);
+    reportedWriteFailure_ = true;
+}
+
+bool JsonLinesFile::Append(const nlohmann::json& line) {
+    lines_.push_back(line);
+    if (!writable_) return false;
+    std::string error;
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (!FileIo::AppendLine(path_, (endsMidLine_ ? "\n" : "") + text, error, FileIo::Flush::ToDisk)) {
+        ReportWriteFailure(error);
+        return false;
+    }
+    endsMidLine_ = false;
+    return true;
+}
+
+bool JsonLinesFile::Rewrite(std::vector<nlohmann::json> lines) {
+    lines_ = std::move(lines);
+    if (!writable_) return false;
+    std::string text;
+    for (const auto& line : lines_) text += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!FileIo::WriteAtomically(path_, text, error)) {
+        ReportWriteFailure(error);
+        return false;
+    }
+    endsMidLine_ = false;
+    return true;
+}
+
+}  // namespace engine
