@@ -127,6 +127,12 @@ const std::vector<OptionSpec>& Specs() {
              return v == "offline" || v == "demo" ? std::string() : "expected offline or demo, got " + Quoted(v);
          }},
         {"window", Takes::Value, ParseWindow},
+        {"renderer", Takes::Value,
+         [](Options& o, auto& v) {
+             o.renderer = v;
+             return v == "auto" || v == "gpu" || v == "software" ? std::string()
+                                                                 : "expected auto, gpu or software, got " + Quoted(v);
+         }},
     };
     return specs;
 }
@@ -203,6 +209,8 @@ std::string UsageText(const std::string& program) {
            "  --ads offline|demo    adverts record their calls only, or draw a labelled placeholder\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen          start in full screen (F11 toggles)\n"
+           "  --renderer WHICH      auto (default: the graphics card when there plainly is one), gpu, or\n"
+           "                        software (the engine's own drawing into the window)\n"
            "  --help, --version\n"
            "Exit codes: 0 normal end, 1 fatal error, 2 bad arguments.\n";
 }

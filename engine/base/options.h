@@ -39,6 +39,7 @@ struct Options {
     int windowHeight = 960;
     bool windowSizeGiven = false;
     bool fullscreen = false;
+    std::string renderer = "auto";    // "auto", "gpu" or "software": what draws the window
 };
 
 struct ParsedCommandLine {

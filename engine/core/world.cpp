@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -130,8 +131,15 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 // ---- component lifecycle --------------------------------------------------------------------
 
+const std::vector<Component*>& World::OfExactType(std::type_index type) const {
+    static const std::vector<Component*> none;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? none : it->second;
+}
+
 void World::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    byType_[typeid(c)].push_back(&c);
     pendingStart_.push_back(Ref<Component>(&c));
     if (!c.owner_->activeInHierarchy()) return;  // Awake waits for the first activation
     if (awakeDeferrals_ > 0) {
@@ -298,6 +306,18 @@ size_t World::routineCount() const {
     }));
 }
 
+double World::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& entry : routines_) {
+        if (!entry->stopped) due = std::min(due, entry->routine.SecondsUntilDue());
+    }
+    const double scale = Time::timeScale();
+    for (const DelayedDestroy& d : delayedDestroys_) {
+        if (scale > 0) due = std::min(due, std::max(0.0, (d.time - Time::timeAsDouble()) / scale));
+    }
+    return due;
+}
+
 void World::TickRoutines() {
     // By index: a resumed routine may start others (they wait at least until the next frame).
     for (size_t i = 0; i < routines_.size(); ++i) {
@@ -345,7 +365,11 @@ void World::RemoveDestroyed() {
                 if (entry->ownerKey == c) entry->stopped = true;
         }
         std::erase_if(routines_, [](auto& e) { return e->stopped; });
-        std::erase_if(components_, [](Component* c) { return c->destroyPending(); });
+        std::erase_if(components_, [this](Component* c) {
+            if (!c->destroyPending()) return false;
+            std::erase(byType_[typeid(*c)], c);
+            return true;
+        });
         for (Component* c : deadComponents) {
             auto& list = c->owner_->components_;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });

@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
+    // For a final type T the world's list of the components of exactly that type is read (the
+    // built-in player looks for balloons every frame); otherwise every component is looked at.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Every component in creation order.
@@ -78,6 +81,10 @@ public:
     // Seconds of unscaled time since the last frame; pass 1.0 / 60 (a double) for exact headless time.
     void Frame(double unscaledDeltaTime);
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
+    double maximumDeltaTime() const { return maximumDeltaTime_; }
+    // Real seconds until the first routine or delayed destruction falls due (infinity: none is
+    // timed). A window with nothing changing on it may sleep this long.
+    double SecondsUntilDue() const;
     // Runs at the end of the current frame, after removals.
     void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
     // Removes at once every marked object (also used when a scene is replaced).
@@ -134,6 +141,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    // The same components by their own type, each list in creation order.
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    const std::vector<Component*>& OfExactType(std::type_index type) const;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     int awakeDeferrals_ = 0;
@@ -157,6 +167,12 @@ void DontDestroyOnLoad(GameObject* object);
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    if constexpr (std::is_final_v<T>) {
+        for (Component* c : OfExactType(typeid(T))) {
+            if (includeInactive || c->gameObject()->activeInHierarchy()) return static_cast<T*>(c);
+        }
+        return nullptr;
+    }
     for (Component* c : components_) {
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) return t;
@@ -167,6 +183,12 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (std::is_final_v<T>) {
+        for (Component* c : OfExactType(typeid(T))) {
+            if (includeInactive || c->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(c));
+        }
+        return out;
+    }
     for (Component* c : components_) {
         if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);

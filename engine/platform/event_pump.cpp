@@ -29,6 +29,11 @@ std::optional<WindowEvent> Translate(const SDL_Event& event, uint32_t windowId) 
             if (windowId && event.window.windowID != windowId) return std::nullopt;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) e.kind = Kind::Close;
             else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) e.kind = Kind::Resized;
+            else if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                e.kind = Kind::Hidden;
+            else if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                e.kind = Kind::Shown;
+            else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) e.kind = Kind::Exposed;
             else return std::nullopt;
             return e;
         case SDL_MOUSEBUTTONDOWN:
@@ -78,6 +83,11 @@ void EventPump::Pump() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
+void EventPump::WaitForEvents(double seconds) {
+    const int ms = static_cast<int>(seconds * 1000);
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 void EventPump::Handle(const SDL_Event& event) {
     if (auto e = Translate(event, window_ ? window_->id() : 0)) Handle(*e);
 }
@@ -93,6 +103,13 @@ void EventPump::Handle(const WindowEvent& e) {
             if (onResize) onResize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
             break;
         }
+        case Kind::Hidden:
+        case Kind::Shown:
+            if (onVisibility) onVisibility(e.kind == Kind::Shown);
+            break;
+        case Kind::Exposed:
+            if (onExposed) onExposed();
+            break;
         case Kind::MouseDown: HandleMouseButton(e, true); break;
         case Kind::MouseUp: HandleMouseButton(e, false); break;
         case Kind::MouseMove:

@@ -4,7 +4,8 @@
 //  - fingers -> pointers 0, 1, ... (the smallest id not held by another finger);
 //  - keys -> key names (F11 also toggles full screen); held-key repeats are dropped;
 //  - closing the window -> the close callback (the game's own quit path);
-//  - a size change -> the resize callback with the new drawable size.
+//  - a size change -> the resize callback with the new drawable size;
+//  - hiding, minimising, showing, restoring, uncovering -> the visibility and expose callbacks.
 // Window coordinates (points, origin top-left) become screen pixels with the origin bottom-left.
 #pragma once
 
@@ -31,7 +32,7 @@ struct InputSink {
 
 // One window event, in the pump's own terms (made from SDL's events, or by tests).
 struct WindowEvent {
-    enum class Kind { Quit, Close, Resized, MouseDown, MouseUp, MouseMove, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
+    enum class Kind { Quit, Close, Resized, Hidden, Shown, Exposed, MouseDown, MouseUp, MouseMove, FingerDown, FingerMove, FingerUp, KeyDown, KeyUp };
     Kind kind = Kind::Quit;
     Vec2 position;            // mouse: window points; finger: 0..1 across and down the window
     int64_t finger = 0;       // the platform's finger id
@@ -48,6 +49,10 @@ public:
     std::function<void()> onClose;
     std::function<void(int width, int height)> onResize;
     std::function<void()> onToggleFullscreen;
+    std::function<void(bool shown)> onVisibility;
+    std::function<void()> onExposed;
+    // Sleeps until an event arrives or the time is up.
+    static void WaitForEvents(double seconds);
 
     // Handles every waiting event.
     void Pump();

@@ -20,19 +20,30 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateSdlInMemory(int width, int hei
     return SdlRenderDevice::CreateInMemory(width, height, error);
 }
 
-// SDL's software renderer is much slower than drawing on the processor ourselves, so a window
-// without a graphics card gets the software device.
-std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync, std::string* error) {
-    const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
-        SDL_RendererInfo info;
-        const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
-        if (!software) {
-            if (auto device = SdlRenderDevice::Create(window, renderer, error)) return device;
+// SDL's software renderer is much slower than drawing on the processor ourselves, so a renderer
+// that turns out to be SDL's software one is dropped for the software device too.
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool gpu, bool vsync,
+                                                            std::string* error, std::string* fallback) {
+    if (gpu) {
+        const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        std::string why;
+        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
+            SDL_RendererInfo info;
+            const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
+            if (!software) {
+                if (auto device = SdlRenderDevice::Create(window, renderer, &why)) return device;
+            } else {
+                SDL_DestroyRenderer(renderer);
+                why = "SDL offers only its software renderer";
+            }
         } else {
-            SDL_DestroyRenderer(renderer);
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
         }
+        if (fallback) *fallback = why;
     }
+    // The window's surface must be the plain shared-memory picture: by default SDL would show it
+    // through a GL texture, loading the very stack this device is here to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &w, &h);
     if (!SDL_GetWindowSurface(window)) {

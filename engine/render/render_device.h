@@ -29,8 +29,11 @@ class RenderDevice {
 public:
     // A picture in memory of width x height pixels.
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height, std::string* error);
-    // Draws into a window: with its graphics card when it has one, else on the processor.
-    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool vsync, std::string* error);
+    // Draws into a window: with SDL's accelerated renderer when `gpu` (falling back to the
+    // processor when there is none, with the reason in *fallback), else on the processor into
+    // the window's surface.
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool gpu, bool vsync, std::string* error,
+                                                         std::string* fallback = nullptr);
     // SDL's renderer drawing into memory with SDL's own software renderer: the window device's
     // code path without a window, to compare the two devices' pictures.
     static std::unique_ptr<RenderDevice> CreateSdlInMemory(int width, int height, std::string* error);
@@ -65,6 +68,8 @@ public:
     virtual void SetClip(const Rect* dest) = 0;  // null: no clip
     // Ends a frame: a window shows it; the headless picture keeps it for reading.
     virtual void Present() = 0;
+    // The window lost what it showed (it was covered or hidden): the next Present shows it all.
+    virtual void ShowAllAgain() {}
 
     // Pixels of the current target, 0xAABBGGRR each; false on failure.
     virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;

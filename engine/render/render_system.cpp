@@ -50,6 +50,7 @@ struct RenderSystem::Overlay {
     int id;
     int order;
     OverlayDrawer drawer;
+    OverlayState state;
 };
 
 RenderSystem::RenderSystem() : world_(World::CurrentOrNull()) {}
@@ -65,17 +66,19 @@ void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
     device_ = std::move(device);
 }
 
-int RenderSystem::AddOverlayDrawer(int order, OverlayDrawer drawer) {
+int RenderSystem::AddOverlayDrawer(int order, OverlayDrawer drawer, OverlayState state) {
     const int id = nextOverlayId_++;
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
                                [](int o, const Overlay& overlay) { return o < overlay.order; });
-    overlays_.insert(at, Overlay{id, order, std::move(drawer)});
+    overlays_.insert(at, Overlay{id, order, std::move(drawer), std::move(state)});
+    redrawAsked_ = true;
     return id;
 }
 
 void RenderSystem::RemoveOverlayDrawer(int id) {
     overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
                     overlays_.end());
+    redrawAsked_ = true;
 }
 
 void RenderSystem::QueueGui(Rect rect, std::shared_ptr<const Texture> texture, const Texture* borrowed, Color tint,
@@ -84,7 +87,39 @@ void RenderSystem::QueueGui(Rect rect, std::shared_ptr<const Texture> texture, c
     gui_.push_back({rect, std::move(texture), t, tint, depth});
 }
 
+void RenderSystem::RequestRedraw() {
+    redrawAsked_ = true;
+    if (device_) device_->ShowAllAgain();
+}
+
+void RenderSystem::SetHidden(bool hidden) {
+    if (hidden_ && !hidden) RequestRedraw();
+    hidden_ = hidden;
+}
+
 void RenderSystem::OnRender() {
+    if (drawWhenChanged_ && device_) {
+        if (hidden_) {
+            gui_.clear();
+            GUI::ResetState();
+            stats_ = {};
+            ++quietFrames_;
+            return;
+        }
+        PrepareFrame();
+        const uint64_t signature = PictureSignature();
+        if (!redrawAsked_ && signature == shownSignature_) {
+            gui_.clear();
+            GUI::ResetState();  // as a drawn frame does
+            ++quietFrames_;
+            return;
+        }
+        shownSignature_ = signature;
+        redrawAsked_ = false;
+        quietFrames_ = 0;
+        DrawPreparedFrame();
+        return;
+    }
     if (drawOnDemand_) {
         pendingGui_.swap(gui_);
         gui_.clear();
@@ -117,10 +152,46 @@ void RenderSystem::RenderFrame() {
         gui_.clear();
         return;
     }
+    PrepareFrame();
+    DrawPreparedFrame();
+}
+
+void RenderSystem::PrepareFrame() {
     ++frame_;
     stats_ = {};
     CollectRenderers();
     UpdateChangeMarks();
+}
+
+// Everything the picture is made of, summed up: the renderers (with their change marks), the
+// cameras, the overlays' own summaries and the immediate-mode draws. A renderer that always
+// changes (live particles) or an overlay without a summary makes every frame new.
+uint64_t RenderSystem::PictureSignature() {
+    StateHash h;
+    h.Add(static_cast<int32_t>(device_->width())).Add(static_cast<int32_t>(device_->height()));
+    for (Renderer* r : renderers_) {
+        if (r->lastChangeFrame == frame_ && r->DrawState() == Renderer::kAlwaysChanging) h.Add(static_cast<uint64_t>(frame_));
+        h.Add(static_cast<const void*>(r)).Add(r->lastStateHash);
+    }
+    for (const Camera* c : ActiveCameras()) {
+        h.Add(static_cast<const void*>(c)).Add(static_cast<const void*>(c->targetTexture.get())).Add(c->depth);
+        h.Add(c->WorldToScreenMatrix()).Add(c->backgroundColor).Add(c->clearToBackground).Add(c->cullingMask);
+        const Rect p = c->pixelRect();
+        h.Add(p.x).Add(p.y).Add(p.width).Add(p.height);
+    }
+    for (const Overlay& o : overlays_) {
+        h.Add(static_cast<int32_t>(o.id));
+        h.Add(o.state ? o.state() : static_cast<uint64_t>(frame_));
+    }
+    for (const GuiDraw& d : gui_) {
+        h.Add(d.rect.x).Add(d.rect.y).Add(d.rect.width).Add(d.rect.height).Add(d.tint).Add(d.depth);
+        h.Add(static_cast<const void*>(d.texture)).Add(d.texture ? d.texture->version() : uint64_t{0});
+    }
+    return h.value();
+}
+
+void RenderSystem::DrawPreparedFrame() {
+    stats_.drawn = true;
     const std::vector<Camera*>& cameras = ActiveCameras();
     device_->SetTarget(nullptr);
     bool screenDrawn = false;

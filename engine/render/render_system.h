@@ -34,6 +34,8 @@ class World;
 class RenderSystem final : public WorldSystem {
 public:
     using OverlayDrawer = std::function<void(Painter&)>;
+    // A summary of what an overlay would draw now; the same value means the same picture.
+    using OverlayState = std::function<uint64_t()>;
 
     // Frames a renderer must stay unchanged before it joins the kept picture.
     static constexpr int kSettleFrames = 3;
@@ -49,7 +51,8 @@ public:
     RenderDevice* device() const { return device_.get(); }
 
     // Drawers called after the cameras, lower order first (equal orders in the order added).
-    int AddOverlayDrawer(int order, OverlayDrawer drawer);
+    // Without a state summary the overlay counts as changing every frame.
+    int AddOverlayDrawer(int order, OverlayDrawer drawer, OverlayState state = nullptr);
     void RemoveOverlayDrawer(int id);
 
     // One immediate-mode draw, queued for this frame (rect in screen pixels, origin top-left).
@@ -64,6 +67,15 @@ public:
     // moment and the last frame's immediate-mode draws. Headless runs use it: nobody sees their
     // frames, and drawing every one made scripted and test runs many times slower.
     void SetDrawOnDemand(bool on) { drawOnDemand_ = on; }
+    // A window's frames: draws and shows a frame only when its picture would differ from the
+    // last one shown (a renderer, camera, overlay or immediate-mode draw changed), or a redraw
+    // was asked for; nothing at all while hidden.
+    void SetDrawWhenChanged(bool on) { drawWhenChanged_ = on; }
+    // The next frame is drawn and shown whole (the window was resized, uncovered or shown again).
+    void RequestRedraw();
+    void SetHidden(bool hidden);
+    // Frames in a row that drew nothing (drawing when changed); 0 after a drawn frame.
+    int quietFrames() const { return quietFrames_; }
     // Draws one camera into its target texture at once and reads the pixels back.
     void RenderCameraNow(Camera& camera);
     // Saves the last frame drawn as a PNG.
@@ -79,6 +91,7 @@ public:
         int cacheRebuilds = 0;    // kept pictures drawn afresh
         int guiDraws = 0;
         int partialCopies = 0;    // kept pictures put back only where drawn over
+        bool drawn = false;       // the frame was drawn (drawing when changed may skip it)
     };
     const Stats& lastFrameStats() const { return stats_; }
     // Keeping still pictures can be turned off (to compare, or to hunt a drawing fault).
@@ -100,6 +113,9 @@ private:
     struct Entry;
     void CollectRenderers();
     void UpdateChangeMarks();
+    void PrepareFrame();
+    void DrawPreparedFrame();
+    uint64_t PictureSignature();
     const std::vector<Camera*>& ActiveCameras();
     void DrawCamera(Camera& camera);
     void ClearView(const Camera& camera, Rect pixels, bool wholeTarget);
@@ -127,6 +143,11 @@ private:
     bool staticCaching_ = true;
     bool drawEveryFrame_ = true;
     bool drawOnDemand_ = false;
+    bool drawWhenChanged_ = false;
+    bool redrawAsked_ = true;
+    bool hidden_ = false;
+    uint64_t shownSignature_ = 0;
+    int quietFrames_ = 0;
     bool frameStale_ = false;            // on demand: frames have passed since the last drawing
     std::vector<GuiDraw> pendingGui_;    // on demand: the last frame's immediate-mode draws
     bool screenTouched_ = false;  // a camera drew into the screen earlier this frame

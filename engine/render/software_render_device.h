@@ -5,6 +5,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/software_rasterizer.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,14 +31,33 @@ public:
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
+    // The parts of the window's picture the last Present sent to the display (tests).
+    const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
+    // The next Present sends the whole picture (the window's contents were lost: an expose).
+    void ShowAllAgain() override;
+    // Compares the frame with what is shown, in bands of kBandRows rows; what differs is copied
+    // into `shown` and returned. `touched` (per band, columns from first to past the last) limits
+    // where to look; without it, or after a size change, every pixel is compared.
+    static constexpr int kBandRows = 16;
+    using Span = std::pair<int, int>;
+    static std::vector<PixelBox> ChangedBands(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
+                                              int width, int height, const std::vector<Span>* touched);
+
 private:
     PixelTarget Current();
+    void Touch(const Vec2 corners[4]);
     PixelBox WholeTarget() const;
 
     int width_, height_;
     SDL_Window* window_;
     std::vector<uint32_t> frame_;
     PixelBox clip_;
+    // What the window shows, to send only the bands of rows that differ from it.
+    std::vector<uint32_t> shown_;
+    bool showAll_ = true;
+    std::vector<Span> touched_;  // per band, since the last Present
+    bool touchedAll_ = true;
+    std::vector<PixelBox> shownAreas_;
 };
 
 }  // namespace engine

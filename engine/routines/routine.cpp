@@ -2,6 +2,9 @@
 
 #include "engine/core/time.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace engine {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -34,6 +37,25 @@ bool Routine::WaitIsOver() const {
         case WaitKind::Child: return p.child->Tick();
     }
     return true;
+}
+
+double Routine::SecondsUntilDue() const {
+    using detail::WaitKind;
+    if (done()) return std::numeric_limits<double>::infinity();
+    auto& p = handle_.promise();
+    switch (p.wait) {
+        case WaitKind::None:
+        case WaitKind::NextFrame: return 0;
+        case WaitKind::Seconds: {
+            const double scale = Time::timeScale();
+            if (scale <= 0) return std::numeric_limits<double>::infinity();
+            return std::max(0.0, (p.until - Time::timeAsDouble()) / scale);
+        }
+        case WaitKind::RealSeconds: return std::max(0.0, p.until - Time::unscaledTimeAsDouble());
+        case WaitKind::Until: return std::numeric_limits<double>::infinity();
+        case WaitKind::Child: return p.child->SecondsUntilDue();
+    }
+    return 0;
 }
 
 bool Routine::Tick() {

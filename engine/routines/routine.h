@@ -57,6 +57,9 @@ public:
     bool Tick();
     // Runs it up to its first wait.
     void Begin();
+    // Real seconds until its wait is over, as far as can be told: 0 for the next frame, a
+    // time's distance for timed waits, infinity for a condition (it must be asked each frame).
+    double SecondsUntilDue() const;
 
     // Awaiting a routine inside another runs it to its end first.
     bool await_ready() const { return done(); }

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
 #include "engine/platform/event_pump.h"
+#include "engine/platform/renderer_choice.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_device.h"
@@ -16,6 +17,10 @@
 
 namespace engine {
 namespace {
+
+// Frames in a row that change nothing before the window starts sleeping between frames: a
+// change often shows a frame or two after what caused it.
+constexpr int kQuietFramesBeforeSleep = 3;
 
 struct Platform {
     std::unique_ptr<Window> window;
@@ -41,10 +46,15 @@ void InstallWindowed(Runtime& runtime) {
     if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
     const std::string& icon = runtime.settings().windowIcon;
     if (!icon.empty() && !platform->window->SetIcon(Assets::FullPath(icon), &error)) Log::Warning(error);
-    auto device = RenderDevice::CreateForWindow(platform->window->handle(), true, &error);
+    const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
+    const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
+    std::string fallback;
+    auto device = RenderDevice::CreateForWindow(platform->window->handle(), choice.gpu, true, &error, &fallback);
     if (!device) throw std::runtime_error(error);
+    std::string why = choice.why;
+    if (!fallback.empty()) why += "; the GPU could not draw it: " + fallback;
     Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +
-              device->rendererName());
+              device->rendererName() + " (" + why + ")");
     RenderDevice* shown = device.get();
     const bool paced = device->waitsForDisplay();
     RenderSystem& render = InstallRenderer(runtime.world(), std::move(device));
@@ -54,13 +64,22 @@ void InstallWindowed(Runtime& runtime) {
     platform->pump->onClose = [] { Runtime::RequestClose(); };
     Window* window = platform->window.get();
     platform->pump->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
-    platform->pump->onResize = [shown](int, int) {
+    platform->pump->onResize = [shown, &render](int, int) {
         shown->Resize(0, 0);
         Screen::SetSize(shown->width(), shown->height());
+        render.RequestRedraw();
     };
+    platform->pump->onVisibility = [&render](bool visible) { render.SetHidden(!visible); };
+    platform->pump->onExposed = [&render] { render.RequestRedraw(); };
+    render.SetDrawWhenChanged(true);
     FrameHooks hooks;
     hooks.beforeFrame = [platform] { platform->pump->Pump(); };
     hooks.pacesItself = paced;
+    World& world = runtime.world();
+    hooks.idleSeconds = [&render, &world] {
+        return render.quietFrames() >= kQuietFramesBeforeSleep ? world.SecondsUntilDue() : 0.0;
+    };
+    hooks.waitForEvents = &EventPump::WaitForEvents;
     runtime.SetFrameHooks(std::move(hooks));
     // The renderer goes before its window.
     runtime.AtShutdown([platform, &render] {

@@ -264,6 +264,7 @@ void Runtime::Frame() {
 // held to 60 frames a second. A run that falls far behind starts counting afresh instead of
 // rushing through the frames it missed.
 void Runtime::Pace() {
+    if (WaitWhileIdle()) return;
     const bool paced = options_.headless ? options_.realtime : !frameHooks_.pacesItself;
     if (!paced) return;
     using namespace std::chrono;
@@ -276,6 +277,24 @@ void Runtime::Pace() {
         paceStart_ = now;
         pacedFrames_ = 0;
     }
+}
+
+// A window with nothing to show sleeps in the event wait instead of running frames that change
+// nothing, but wakes in time for the frame not to exceed the world's longest one (longer frames
+// are cut short, and game time would fall behind the clock).
+bool Runtime::WaitWhileIdle() {
+    if (options_.headless || options_.control || !frameHooks_.idleSeconds || !frameHooks_.waitForEvents) return false;
+    const double wish = frameHooks_.idleSeconds();
+    if (!(wish > 0)) return false;
+    using namespace std::chrono;
+    constexpr double kMargin = 0.005;
+    const double sinceFrame = duration<double>(steady_clock::now() - lastFrame_).count();
+    const double wait = std::min(wish, world_->maximumDeltaTime() - kMargin) - sinceFrame;
+    if (wait < kFrameSeconds) return false;
+    frameHooks_.waitForEvents(wait);
+    paceStart_ = steady_clock::now();
+    pacedFrames_ = 0;
+    return true;
 }
 
 long long Runtime::Advance(double seconds) {

@@ -44,10 +44,16 @@ inline constexpr int kGame = 900;
 
 // What a windowed platform supplies: the event pump before each frame and the present (with its
 // vsync wait) after it. Headless runs have none; without them frames are paced by the runtime.
+// A window whose picture has not changed may sleep between frames: `idleSeconds` says how long
+// it would like to (0: not idle), `waitForEvents` sleeps that long or until an event arrives.
+// The runtime never lets a wait make a frame longer than the world's longest frame, so game time
+// still follows the wall clock exactly.
 struct FrameHooks {
     std::function<void()> beforeFrame;
     std::function<void()> afterFrame;
     bool pacesItself = false;  // afterFrame waits for the display, so the runtime adds no sleep
+    std::function<double()> idleSeconds;
+    std::function<void(double seconds)> waitForEvents;
 };
 
 // Where to look for the assets folder when --assets is not given, after the folder next to the
@@ -110,6 +116,7 @@ private:
     int RunFrames();
     int RunControl();
     void Pace();
+    bool WaitWhileIdle();
     void RunShutdownHooks();
 
     Options options_;

@@ -3,6 +3,7 @@
 #include "engine/render/fonts.h"
 #include "engine/render/painter.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/services/services.h"
 
 #include <algorithm>
@@ -58,6 +59,14 @@ void InstallAdvertPlaceholder(RenderSystem& render) {
         const OfflineAdvertising& ads = *offline;
         if (!ads.banners().empty()) DrawBanner(painter, ads);
         if (ads.interstitialOnScreen()) DrawInterstitial(painter, ads);
+    }, [] {
+        const auto* offline = dynamic_cast<const OfflineAdvertising*>(&Services::Advertising());
+        StateHash h;
+        if (offline && offline->demo()) {
+            h.Add(true).Add(static_cast<uint64_t>(offline->banners().size())).Add(offline->interstitialOnScreen());
+            h.Add(offline->childDirected());
+        }
+        return h.value();
     });
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class Canvas;
@@ -39,12 +41,19 @@ public:
     // Whether the point (screen pixels) falls inside the graphic's rectangle.
     virtual bool Raycast(Vec2 screenPoint) const;
     virtual void Draw(Painter& painter, const UiDrawContext& context) = 0;
+    // A summary of what Draw would show under the same context (the colours, the rectangle and
+    // the kind's own content); 0 when the kind cannot tell, which counts as changing every frame.
+    uint64_t DrawState() const;
 
     // Screen pixels per unit of the element's frame under this map (its mean scale).
     static float ScaleOf(const Affine2D& toScreen);
 
     void Awake() override;
     void Fields(FieldVisitor& f) override;
+
+protected:
+    // What a kind of graphic adds to DrawState (its picture, its text); 0: unknown.
+    virtual uint64_t ContentState() const { return 0; }
 
 private:
     Color stateTint_ = Color::White();

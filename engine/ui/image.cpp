@@ -1,6 +1,8 @@
 #include "engine/ui/image.h"
 
 #include "engine/render/painter.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
@@ -82,6 +84,13 @@ void Image::Fields(FieldVisitor& f) {
     f("preserveAspect", preserveAspect);
     f("sliceBorder", sliceBorder);
     f("sliceScale", sliceScale);
+}
+
+uint64_t Image::ContentState() const {
+    StateHash h;
+    h.Add(static_cast<const void*>(sprite.get())).Add(preserveAspect).Add(sliceBorder).Add(sliceScale);
+    if (sprite && sprite->texture()) h.Add(sprite->texture()->version());
+    return h.value();
 }
 
 }  // namespace engine

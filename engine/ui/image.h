@@ -30,6 +30,9 @@ public:
     void Draw(Painter& painter, const UiDrawContext& context) override;
     void Fields(FieldVisitor& f) override;
 
+protected:
+    uint64_t ContentState() const override;
+
 private:
     void DrawSliced(Painter& painter, const UiDrawContext& context, Rect r, Color c) const;
 };

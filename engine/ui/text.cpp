@@ -3,6 +3,7 @@
 #include "engine/core/mathf.h"
 #include "engine/render/fonts.h"
 #include "engine/render/painter.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
@@ -128,5 +129,13 @@ void Text::Fields(FieldVisitor& f) {
 }
 
 void Text::Operations(OperationTable<Text>& ops) { ops("SetText", &Text::SetText); }
+
+uint64_t Text::ContentState() const {
+    StateHash h;
+    h.Add(text).Add(fontSize).Add(static_cast<int32_t>(fontStyle)).Add(static_cast<int32_t>(alignment));
+    h.Add(static_cast<int32_t>(horizontalOverflow)).Add(static_cast<int32_t>(verticalOverflow));
+    h.Add(outlineColor).Add(outlineWidth);
+    return h.value();
+}
 
 }  // namespace engine

@@ -44,6 +44,9 @@ public:
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<Text>& ops);
 
+protected:
+    uint64_t ContentState() const override;
+
 private:
     std::shared_ptr<const TextRun> Run(float screenScale) const;
     Rect InkRect(const TextRun& run, float screenScale) const;

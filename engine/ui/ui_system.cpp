@@ -1,8 +1,10 @@
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/orientation_layout.h"
@@ -47,7 +49,7 @@ void UiSystem::HookIntoRenderer() {
     RenderSystem* renderer = World::Current().FindSystem<RenderSystem>();
     if (!renderer || renderer == hookedInto_) return;
     hookedInto_ = renderer;
-    renderer->AddOverlayDrawer(0, [this](Painter& painter) { Draw(painter); });
+    renderer->AddOverlayDrawer(0, [this](Painter& painter) { Draw(painter); }, [this] { return DrawState(); });
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
@@ -138,6 +140,16 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint) {
 
 void UiSystem::Draw(Painter& painter) {
     for (const Item& item : Items()) item.graphic->Draw(painter, item.context);
+}
+
+uint64_t UiSystem::DrawState() {
+    StateHash h;
+    for (const Item& item : Items()) {
+        const uint64_t look = item.graphic->DrawState();
+        h.Add(static_cast<const void*>(item.graphic)).Add(item.context.toScreen).Add(item.context.alpha);
+        h.Add(look == 0 ? static_cast<uint64_t>(Time::frameCount()) : look);
+    }
+    return h.value();
 }
 
 void UiSystem::OnRender() { HookIntoRenderer(); }

@@ -46,6 +46,8 @@ public:
 
     // Draws every canvas (the render system calls this after the world's cameras).
     void Draw(Painter& painter);
+    // A summary of what Draw would show now (the render system skips a frame that shows the same).
+    uint64_t DrawState();
     void OnFrameStart() override { LayoutAll(); }
     void OnRender() override;
 

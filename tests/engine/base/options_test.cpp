@@ -15,7 +15,7 @@ TEST(OptionsTest, EveryOptionOfTheContractIsRead) {
                     "--until", "12.5", "--scene", "MenuMain1", "--script", "s.txt", "--control", "--trace", "-",
                     "--autoplay=0.25", "--screenshot", "1.5:one.png", "--screenshot=3:two.png", "--lang", "mk",
                     "--offline", "--now", "2024-02-29T23:59:58", "--window", "720x1280", "--fullscreen",
-                    "--ads", "demo"});
+                    "--ads", "demo", "--renderer", "software"});
     ASSERT_EQ(p.action, ParsedCommandLine::Action::Run) << p.error;
     const Options& o = p.options;
     EXPECT_TRUE(o.headless && o.realtime && o.control && o.offline && o.fullscreen && o.autoplay);
@@ -37,6 +37,7 @@ TEST(OptionsTest, EveryOptionOfTheContractIsRead) {
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
     EXPECT_EQ(o.ads, "demo");
+    EXPECT_EQ(o.renderer, "software");
 }
 
 TEST(OptionsTest, DefaultsWithNoArguments) {
@@ -50,6 +51,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_EQ(p.options.ads, "offline");
     EXPECT_EQ(p.options.windowWidth, 540);
     EXPECT_EQ(p.options.windowHeight, 960);
+    EXPECT_EQ(p.options.renderer, "auto");
 }
 
 TEST(OptionsTest, AutoplayWithoutValueKeepsTheDefaultProbability) {
@@ -102,6 +104,7 @@ TEST(OptionsTest, BadArgumentsGiveOneLineNamingTheOption) {
         {{"--now", "2024-01-01T24:00"}, "--now"},
         {{"--now", "yesterday"}, "--now"},
         {{"--ads", "live"}, "--ads"},
+        {{"--renderer", "opengl"}, "--renderer"},
         {{"--scene", "../etc/passwd"}, "--scene"},
         {{"--scene", "a/b"}, "--scene"},
         {{"--lang", "en US"}, "--lang"},

@@ -166,6 +166,58 @@ TEST(LookupTest, ByNamePathTagAndType) {
 }
 
 namespace {
+class Marker final : public Component {
+    ENGINE_COMPONENT(Marker)
+};
+}  // namespace
+
+// A final type is looked up in the world's list of that type: it must follow creation, removal
+// of the component or of its object, and activation exactly as a scan of every component does.
+TEST(LookupTest, FinalTypesFollowCreationRemovalAndActivation) {
+    World world;
+    auto scan = [&](bool inactive) {
+        std::vector<Marker*> out;
+        for (Component* c : world.allComponents()) {
+            if ((inactive || c->gameObject()->activeInHierarchy()) && dynamic_cast<Marker*>(c))
+                out.push_back(static_cast<Marker*>(c));
+        }
+        return out;
+    };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(world.FindObjectsOfType<Marker>(), scan(false));
+        EXPECT_EQ(world.FindObjectsOfType<Marker>(true), scan(true));
+        const auto active = scan(false);
+        EXPECT_EQ(world.FindObjectOfType<Marker>(), active.empty() ? nullptr : active.front());
+    };
+    check("empty world");
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    GameObject* c = world.CreateObject("C", &b->transform());
+    b->AddComponent<Marker>();
+    a->AddComponent<Recorder>();
+    Marker* onA = a->AddComponent<Marker>();
+    c->AddComponent<Marker>();
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 3u);
+    check("three, in creation order");
+    b->SetActive(false);
+    check("B and its child inactive");
+    EXPECT_EQ(world.FindObjectOfType<Marker>(), onA);
+    b->SetActive(true);
+    world.Destroy(onA);
+    check("marked but not yet removed");
+    EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 3u);
+    RunFrames(world, 1);
+    check("the component removed alone");
+    world.Destroy(b);
+    RunFrames(world, 1);
+    check("B removed with its child");
+    EXPECT_TRUE(world.FindObjectsOfType<Marker>(true).empty());
+    a->AddComponent<Marker>();
+    check("a new one after the removals");
+}
+
+namespace {
 // Builds a small batch of its own in Awake, as a manager that instantiates a template does.
 class Spawner : public Component {
     ENGINE_COMPONENT(Spawner)

@@ -21,7 +21,7 @@ TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
     if (!window) GTEST_SKIP() << "no video driver here: " << error;
     EXPECT_EQ(window->pointSize(), (Vec2{200, 300}));
     EXPECT_FALSE(window->isFullscreen());
-    auto device = RenderDevice::CreateForWindow(window->handle(), false, &error);
+    auto device = RenderDevice::CreateForWindow(window->handle(), true, false, &error);
     ASSERT_TRUE(device) << error;
     EXPECT_FALSE(device->isHeadless());
     {

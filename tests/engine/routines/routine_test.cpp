@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 using testing_support::RunFrames;
 
@@ -89,4 +91,26 @@ TEST(RoutineTest, GameTimeWaitsFollowTimeScale) {
     EXPECT_TRUE(w->firedFrames.empty());
     RunFrames(world, 1);
     EXPECT_EQ(w->firedFrames.size(), 1u);
+}
+
+// A sleeping window wakes when the first timed wait falls due: timed waits tell their distance
+// in real seconds, a wait for the next frame says now, a condition cannot tell.
+TEST(RoutineTest, TheWorldTellsWhenTheFirstWaitFallsDue) {
+    World world;
+    auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+    RunFrames(world, 1);
+    EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "nothing waits";
+    w->StartRoutine(w->UntilFlag());
+    EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "a condition cannot tell";
+    w->StartRoutine(w->WaitThenMark(1.0f));
+    EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 1e-6);
+    RunFrames(world, 30);
+    EXPECT_NEAR(world.SecondsUntilDue(), 0.5, 1e-6);
+    Time::SetTimeScale(0.5f);
+    EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 1e-6) << "half speed: twice as long on the clock";
+    Time::SetTimeScale(1);
+    world.Destroy(world.CreateObject("Doomed"), 0.25f);
+    EXPECT_NEAR(world.SecondsUntilDue(), 0.25, 1e-6) << "a delayed destruction counts too";
+    w->StartRoutine(w->Chain());
+    EXPECT_EQ(world.SecondsUntilDue(), 0) << "a wait for the next frame is due now";
 }
