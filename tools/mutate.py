@@ -31,6 +31,7 @@ TEST_PROGRAMS = {
     "game/core": "test_game_core",
     "game/task": "test_game_task",
     "engine/services": "test_engine_services",
+    "engine/runtime": "test_engine_runtime",
 }
 
 # Each operator: name, pattern, replacement. Applied to one match at a time.
@@ -134,17 +135,34 @@ def main():
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "test"))
     ap.add_argument("--jobs", default=os.environ.get("SKYSUMS_JOBS", "4"))
     ap.add_argument("--json", help="write the survivors here")
+    ap.add_argument("--also", action="append", default=[],
+                    help="another test program a survivor must also pass (e.g. test_scenes); repeatable")
+    ap.add_argument("--replay", help="run again only the survivors a --json file recorded (found by their mutated "
+                                     "line, so they are found after the code around them moved)")
     args = ap.parse_args()
 
     target = TEST_PROGRAMS[args.folder]
     files = args.file or sorted(
         os.path.join(args.folder, f) for f in os.listdir(os.path.join(ROOT, args.folder)) if f.endswith(".cpp"))
     mutants = [(f, i, name, new) for f in files for (i, name, new) in mutants_of(os.path.join(ROOT, f))]
-    if args.limit and args.limit < len(mutants):
+    if args.replay:
+        with open(args.replay) as fh:
+            wanted = [(w["file"], w["mutation"], w["code"]) for w in json.load(fh)["survivors"]]
+        by_code = {}
+        for m in mutants:
+            by_code.setdefault((os.path.basename(m[0]), m[2], m[3].strip()), m)
+        replayed, lost = [], []
+        for f, name, code in wanted:
+            m = by_code.get((os.path.basename(f), name, code))
+            (replayed if m else lost).append(m or (f, name, code))
+        for f, name, code in lost:
+            print(f"mutate: {f} {name}: the line `{code}` is gone; not replayed")
+        mutants = sorted(set(replayed))
+    elif args.limit and args.limit < len(mutants):
         mutants = random.Random(args.seed).sample(mutants, args.limit)
         mutants.sort()
 
-    build = ["cmake", "--build", args.build, "--target", target, "-j", str(args.jobs)]
+    build = ["cmake", "--build", args.build, "--target", target, *args.also, "-j", str(args.jobs)]
     code, out = run(build, 1800)
     if code != 0:
         sys.exit("mutate: the unmutated build fails:\n" + out[-3000:])
@@ -167,7 +185,8 @@ def main():
     signal.signal(signal.SIGTERM, lambda *a: (restore(), sys.exit(143)))
 
     survivors, killed, not_built = [], 0, 0
-    print(f"mutate: {len(mutants)} mutants of {args.folder}, tested by {target}", flush=True)
+    print(f"mutate: {len(mutants)} mutants of {args.folder}, tested by {' and '.join([target, *args.also])}",
+          flush=True)
     for n, (f, i, name, new) in enumerate(mutants, 1):
         path = os.path.join(ROOT, f)
         with open(path) as fh:
@@ -185,6 +204,10 @@ def main():
                 verdict = "does not build"
             else:
                 code, out = run(test, max(60, baseline * 10))
+                for extra in args.also if code == 0 else []:
+                    code, out = run([os.path.join(args.build, "tests", extra), "--gtest_brief=1"], 900)
+                    if code != 0:
+                        break
                 if code == 0:
                     survivors.append({"file": f, "line": i + 1, "mutation": name, "code": new.strip()})
                     verdict = "SURVIVED"

@@ -50,8 +50,9 @@ strays=$(cd "$root" && find . -type f \( -name '*.md' -o -name 'CMakeLists.txt' 
 [ -z "$strays" ] || fail "files the game does not read: $strays"
 
 # Installed size: what apt reports (Installed-Size, in KiB) and the files themselves.
-# Raised from 3000000 when the parents' page, its scene and the play history came (about 60 KB).
-limit=3150000
+# 3 MB: what a children's game has any business taking. (It was raised to 3150000 for a while,
+# before the package was built for size; the parents' page and play history fit under 3 MB.)
+limit=3000000
 installed=$(( $(field Installed-Size) * 1024 ))
 files=$(find "$root" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
 echo "installed size: $installed bytes (Installed-Size $(field Installed-Size) KiB); files: $files bytes;" \
