@@ -272,25 +272,103 @@ def main_menu():
         panel,
         arrow("ArrowLeft", "images/menu/arrow_left.svg", 95, (0, 0.5), "MapMoveLeft"),
         arrow("ArrowRight", "images/menu/arrow_right.svg", -95, (1, 0.5), "MapMoveRight"),
-        language, music, rate_panel(canvas_path), quit_panel(canvas_path),
+        language, music, settings_button(), settings_drop_down(canvas_path),
+        rate_panel(canvas_path), quit_panel(canvas_path),
     ], extra=[
         {"type": "MapSwipe", "fields": {"onSwipeRight": [binding(menu, "MapMoveLeft")],
                                         "onSwipeLeft": [binding(menu, "MapMoveRight")]}},
         {"type": "MenuKeys", "fields": {"musicToggle": {"ref": canvas_path + "/MusicToggle"},
-                                        # The gate stands over the rate-us question: it closes first.
+                                        # A gate stands over the rate-us question or the drop-down: it closes first.
                                         "panels": [{"panel": {"ref": canvas_path + "/GateRate/Panel"},
                                                     "close": binding(canvas_path + "/GateRate", "Cancel")},
+                                                   {"panel": {"ref": canvas_path + "/GateParents/Panel"},
+                                                    "close": binding(canvas_path + "/GateParents", "Cancel")},
                                                    {"panel": {"ref": canvas_path + "/RatePanel"},
                                                     "close": binding(canvas_path + "/PanelButtons/PageRight/RateUs",
-                                                                     "ClosePlanel")}],
+                                                                     "ClosePlanel")},
+                                                   {"panel": {"ref": canvas_path + DROP_DOWN + "/Entries"},
+                                                    "close": binding(canvas_path + DROP_DOWN, "Close")}],
                                         "quitQuestion": {"ref": canvas_path + "/QuitPanel"}}},
         {"type": "PageArrows", "fields": {"menu": {"ref": menu}, "left": {"ref": canvas_path + "/ArrowLeft"},
                                           "right": {"ref": canvas_path + "/ArrowRight"}}},
         {"type": "MenuMusic", "fields": {}}])
+    manager = next(c for c in cv["components"] if c["type"] == "InactiveGUIManager")
+    manager["fields"] = {"contentPanel": {"ref": canvas_path + DROP_DOWN},
+                         "imageRotate": {"ref": canvas_path + "/SettingsButton/Gear"}}
     cv["children"] += main_menu_gates(canvas_path)
     return {"objects": [camera(), {"name": menu, "components": [{"type": "MainMenu2", "fields": {
         "RateUsButton": {"ref": canvas_path + "/PanelButtons/PageRight/RateUs"},
         "language": {"ref": canvas_path + "/LanguageButton/Label"}}}], "children": [cv]}]}
+
+
+# ---- the settings drop-down --------------------------------------------------------------------
+# A gear at the top right, beside the music switch, drops a small card down from above the top
+# edge. The card hangs from a holder of no size at the canvas's top-right corner, so its local
+# position is its anchored position at every window shape and the clips can move it by number.
+
+DROP_DOWN = "/DropDown/Content"
+DROP_DOWN_SIZE = (380, 220)
+DROP_DOWN_REST = (-45, -250)  # its top-right corner, from the canvas's
+# Where the scene start pushes it: its own height and 250 more above the resting place, out of view.
+DROP_DOWN_HIDDEN = DROP_DOWN_REST[1] + DROP_DOWN_SIZE[1] + 250
+DROP_DOWN_SECONDS = 0.35
+GEAR_TURN = -90  # degrees: the gear turns as the card rolls down
+
+
+def eased(start, end, seconds=DROP_DOWN_SECONDS, steps=8):
+    """Linear keys along an ease-out: quick at first, settling gently."""
+    keys = []
+    for i in range(steps + 1):
+        t = i / steps
+        keys.append([round(seconds * t, 4), round(start + (end - start) * (1 - (1 - t) ** 3), 2)])
+    return keys
+
+
+def drop_down_move(start, end, down):
+    """A move of the card, with the events that lock the interface while it lasts."""
+    return {"length": DROP_DOWN_SECONDS,
+            "curves": [{"property": "localPosition.y", "keys": eased(start, end)}],
+            "events": [{"time": 0, "function": "MoveStarted"},
+                       {"time": DROP_DOWN_SECONDS, "function": "MoveEnded", "bool": down}]}
+
+
+def drop_down_controller(down_clip, up_clip):
+    """Closed at first (where the scene start put it), then down and up on "isHidden"."""
+    return {"parameters": [{"name": "isHidden", "type": "bool", "default": True}],
+            "states": [{"name": "Closed"}, {"name": "Shown", "clip": down_clip}, {"name": "Hidden", "clip": up_clip}],
+            "defaultState": "Closed",
+            "transitions": [
+                {"from": "Closed", "to": "Shown", "conditions": [{"parameter": "isHidden", "equals": False}]},
+                {"from": "Hidden", "to": "Shown", "conditions": [{"parameter": "isHidden", "equals": False}]},
+                {"from": "Shown", "to": "Hidden", "conditions": [{"parameter": "isHidden", "equals": True}]}]}
+
+
+def drop_down_animations():
+    """The card's controller and the gear's (the gear only turns; the card's events lock)."""
+    card = drop_down_controller(drop_down_move(DROP_DOWN_HIDDEN, DROP_DOWN_REST[1], True),
+                                drop_down_move(DROP_DOWN_REST[1], DROP_DOWN_HIDDEN, False))
+    turn = lambda a, b: {"length": DROP_DOWN_SECONDS, "curves": [{"property": "localRotation.z", "keys": eased(a, b)}]}
+    gear = drop_down_controller(turn(0, GEAR_TURN), turn(GEAR_TURN, 0))
+    return {"menu_dropdown.controller": card, "menu_dropdown_gear.controller": gear}
+
+
+def settings_button():
+    gear = icon("Gear", "images/menu/gear.svg", 120)
+    gear["components"].append({"type": "Animator", "fields": {
+        "controller": "animations/menu_dropdown_gear.controller.json"}})
+    return button("SettingsButton", (-320, -130), (170, 170), PANEL, WHITE, [gear], events=["ScrollMenu"],
+                  anchor=(1, 1))
+
+
+def settings_drop_down(canvas_path):
+    entries = {"name": "Entries", "components": [rect((0, 0), (0, 0), (0, 0), (0.5, 0.5), (1, 1)), image(PANEL, WHITE)],
+               "children": [parents_entry(canvas_path)]}
+    content = {"name": "Content", "components": [
+        rect(DROP_DOWN_REST, DROP_DOWN_SIZE, (1, 1), (1, 1)),
+        {"type": "Animator", "fields": {"controller": "animations/menu_dropdown.controller.json"}},
+        {"type": "DropDownPanel", "fields": {"entries": {"ref": canvas_path + DROP_DOWN + "/Entries"}}}],
+        "children": [entries]}
+    return {"name": "DropDown", "components": [rect((0, 0), (0, 0), (1, 1), (1, 1))], "children": [content]}
 
 
 # ---- the parents' gate -------------------------------------------------------------------------
@@ -327,15 +405,17 @@ def parents_gate(name, parent_path, on_passed=None, post_on_passed=None):
                                          {"type": "ParentsGate", "fields": fields}], "children": [panel]}
 
 
+def parents_entry(canvas_path):
+    """The way to the parents' page, in the settings drop-down: through its gate."""
+    return button("ParentsButton", (0, 0), (300, 150), "images/ui/panel.svg", SKY,
+                  [label("Label", (0, 0), (290, 140), 48, "", key="menu.parents", color=WHITE, outline=INK)],
+                  bindings=[binding(canvas_path + "/GateParents", "Open")])
+
+
 def main_menu_gates(canvas_path):
-    """What the main menu adds for grown-ups, apart from the rest: a small button at the bottom
-    right that leads to the parents' page, and the gates in front of that page and of the store
-    page."""
-    entry = button("ParentsButton", (-175, 100), (300, 150), "images/ui/panel.svg", WHITE,
-                   [label("Label", (0, 0), (290, 140), 48, "", key="menu.parents")],
-                   bindings=[binding(canvas_path + "/GateParents", "Open")], anchor=(1, 0))
-    return [entry,
-            parents_gate("GateRate", canvas_path,
+    """What the main menu adds for grown-ups: the gates in front of the parents' page (its entry
+    is in the settings drop-down) and of the store page."""
+    return [parents_gate("GateRate", canvas_path,
                          on_passed=[binding(canvas_path + "/PanelButtons/PageRight/RateUs", "ButtonRateNow")]),
             parents_gate("GateParents", canvas_path, post_on_passed=["ScreenToParents"])]
 
@@ -377,6 +457,13 @@ def level_menu(is_add):
                                    "children": [cv]}]}
 
 
+def write_animation(name, data):
+    path = os.path.join(ROOT, "..", "animations", name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=0, separators=(",", ":"))
+        f.write("\n")
+
+
 def write(name, scene):
     with open(os.path.join(ROOT, name + ".json"), "w", encoding="utf-8") as f:
         # One value a line, without indentation: the installed game stays small, diffs stay readable.
@@ -385,6 +472,8 @@ def write(name, scene):
 
 
 if __name__ == "__main__":
+    for name, data in drop_down_animations().items():
+        write_animation(name, data)
     write("Boot", boot())
     write("MenuMain1", main_menu())
     write("MenuLevelAdd", level_menu(True))

@@ -196,7 +196,9 @@ def counter(name, anchor, pivot, x, icon):
 def start_button():
     """The big green Start: posts "NewTask", then drops away so the sky is free for the balloons.
 
-    Its animation (animations/start_button_hide.json) starts from the button's height, 60."""
+    It shows a play sign rather than the start word: the task text above says "Let's start!"
+    already, and a child who cannot read yet knows the sign. Its animation
+    (animations/start_button_hide.json) starts from the button's height, 60."""
     return obj("StartButton", components=[
         rect([0.5, 0.5], [0.5, 0.5], [-100, START_Y], [620, 230]),
         comp("Image", sprite="images/ui/button_start.svg"),
@@ -205,10 +207,9 @@ def start_button():
         comp("ButtonEvents", EventNamesOnClick=["PlayStrak3", "NewTask"]),
         comp("Animator", controller="animations/start_button.controller.json"),
     ], children=[
-        obj("Label", components=[
-            comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[0, 12], sizeDelta=[0, 0]),
-            text("Let's start!", 80, color=WHITE, outline=INK, outline_width=7),
-            comp("LocalizedText", key="start")]),
+        obj("Icon", components=[
+            rect([0.5, 0.5], [0.5, 0.5], [8, 12], [150, 150]),
+            comp("Image", sprite="images/ui/icon_play.svg", preserveAspect=True, raycastTarget=False)]),
     ])
 
 

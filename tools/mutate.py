@@ -147,14 +147,21 @@ def main():
     mutants = [(f, i, name, new) for f in files for (i, name, new) in mutants_of(os.path.join(ROOT, f))]
     if args.replay:
         with open(args.replay) as fh:
-            wanted = [(w["file"], w["mutation"], w["code"]) for w in json.load(fh)["survivors"]]
-        by_code = {}
+            wanted = [(w["file"], w["mutation"], w["code"], w.get("original", "")) for w in json.load(fh)["survivors"]]
+
+        def original_line(m):
+            with open(os.path.join(ROOT, m[0])) as fh:
+                return fh.read().splitlines()[m[1]].strip()
+
+        # A mutant is the same one when its file's name, its kind, the line it made and the line
+        # it came from all match (dropped statements all read alike: the original tells them apart).
+        by_key = {}
         for m in mutants:
-            by_code.setdefault((os.path.basename(m[0]), m[2], m[3].strip()), m)
+            by_key.setdefault((os.path.basename(m[0]), m[2], m[3].strip(), original_line(m)), m)
         replayed, lost = [], []
-        for f, name, code in wanted:
-            m = by_code.get((os.path.basename(f), name, code))
-            (replayed if m else lost).append(m or (f, name, code))
+        for f, name, code, orig in wanted:
+            m = by_key.get((os.path.basename(f), name, code, orig))
+            (replayed if m else lost).append(m or (f, name, orig or code))
         for f, name, code in lost:
             print(f"mutate: {f} {name}: the line `{code}` is gone; not replayed")
         mutants = sorted(set(replayed))
@@ -209,7 +216,8 @@ def main():
                     if code != 0:
                         break
                 if code == 0:
-                    survivors.append({"file": f, "line": i + 1, "mutation": name, "code": new.strip()})
+                    survivors.append({"file": f, "line": i + 1, "mutation": name, "code": new.strip(),
+                                      "original": text.splitlines()[i].strip()})
                     verdict = "SURVIVED"
                 else:
                     killed += 1

@@ -1,19 +1,17 @@
 #include "engine/core/time.h"
 
 namespace engine {
+namespace {
+Clock g_idle;
+}  // namespace
 
-double Time::time_ = 0, Time::unscaledTime_ = 0, Time::fixedTime_ = 0;
-float Time::deltaTime_ = 0, Time::unscaledDeltaTime_ = 0, Time::fixedDeltaTime_ = 0.02f, Time::timeScale_ = 1;
-int64_t Time::frameCount_ = 0;
-bool Time::inFixedStep_ = false;
+Clock* Time::current_ = &g_idle;
 
-void Time::Reset() {
-    time_ = unscaledTime_ = fixedTime_ = 0;
-    deltaTime_ = unscaledDeltaTime_ = 0;
-    fixedDeltaTime_ = 0.02f;
-    timeScale_ = 1;
-    frameCount_ = 0;
-    inFixedStep_ = false;
+void Time::ResetIdleClock() { g_idle = Clock(); }
+
+void Time::Idle(const Clock& last) {
+    g_idle = last;
+    current_ = &g_idle;
 }
 
 }  // namespace engine

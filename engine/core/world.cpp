@@ -16,7 +16,7 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 World::World() : previous_(g_current) {
     g_current = this;
-    Time::Reset();
+    Time::current_ = &clock_;
 }
 
 World::~World() {
@@ -25,6 +25,9 @@ World::~World() {
     routines_.clear();
     systems_.clear();
     g_current = previous_;
+    // An inner world gives the outer one its clock back; the outermost leaves its time readable.
+    if (g_current) Time::current_ = &g_current->clock_;
+    else Time::Idle(clock_);
 }
 
 World& World::Current() {
@@ -201,12 +204,12 @@ void World::OnActivationChanged(GameObject& root, bool active) {
 void World::Frame(double unscaledDeltaTime) {
     // The clocks add doubles: float steps of 1/60 would drift a frame's worth within minutes.
     const double dt = std::clamp(unscaledDeltaTime, 0.0, maximumDeltaTime_);
-    const double scaled = dt * Time::timeScale_;
-    ++Time::frameCount_;
-    Time::unscaledDeltaTime_ = static_cast<float>(dt);
-    Time::deltaTime_ = static_cast<float>(scaled);
-    Time::unscaledTime_ += dt;
-    Time::time_ += scaled;
+    const double scaled = dt * clock_.timeScale;
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = static_cast<float>(dt);
+    clock_.deltaTime = static_cast<float>(scaled);
+    clock_.unscaledTime += dt;
+    clock_.time += scaled;
     scaledDeltaTime_ = scaled;
 
     ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
@@ -254,20 +257,20 @@ void World::RunStarts() {
 }
 
 void World::RunFixedSteps() {
-    const double step = Time::fixedDeltaTime_;
+    const double step = clock_.fixedDeltaTime;
     fixedAccumulator_ += scaledDeltaTime_;
     int steps = 0;
     while (fixedAccumulator_ >= step - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator_ -= step;
         ++steps;
-        Time::fixedTime_ += step;
-        Time::inFixedStep_ = true;
+        clock_.fixedTime += step;
+        clock_.inFixedStep = true;
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
             if (c->started_ && !c->destroyPending() && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(); });
-        Time::inFixedStep_ = false;
+        clock_.inFixedStep = false;
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too far behind: drop the debt
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world_system.h"
 #include "engine/messages/notification_bus.h"
 #include "engine/routines/routine.h"
@@ -159,6 +160,7 @@ private:
     int activeScene_ = 0;
     int lastSceneHandle_ = 0;
     World* previous_ = nullptr;
+    Clock clock_;
 };
 
 // Shorthands for the running world.

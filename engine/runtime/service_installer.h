@@ -10,7 +10,8 @@ namespace engine {
 
 class World;
 
-// Adds the installer to the runtime (call once, before the run starts).
+// Adds the installer to the runtime, once per run (AddEngineModules does, after the installers of
+// an earlier run were cleared).
 void RegisterServiceInstaller();
 // What the installer does, for callers that run no Runtime; with a world that draws, the demo
 // advert placeholder is drawn into it.

@@ -141,12 +141,14 @@ std::optional<engine::Vec3> ClearAim(const engine::GameObject& target, engine::V
     return std::nullopt;
 }
 
-engine::GameObject* ButtonLabelled(engine::World& world, const std::string& label) {
+engine::GameObject* ButtonPosting(engine::World& world, const std::string& message) {
     for (engine::Button* button : world.FindObjectsOfType<engine::Button>()) {
         if (!button->IsInteractable()) continue;
         engine::GameObject& object = *button->gameObject();
-        const engine::Text* text = object.GetComponentInChildren<engine::Text>();
-        if (!text || text->text != label) continue;
+        const ButtonEvents* events = object.GetComponent<ButtonEvents>();
+        if (!events) continue;
+        const std::vector<std::string>& names = events->EventNamesOnClick;
+        if (std::find(names.begin(), names.end(), message) == names.end()) continue;
         const engine::RectTransform* rect = object.GetComponent<engine::RectTransform>();
         if (rect && rect->ScreenRect().width * rect->ScreenRect().height <= 0) continue;  // shrunk away
         return &object;

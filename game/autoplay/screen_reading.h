@@ -46,8 +46,8 @@ std::vector<SeenBalloon> RainBalloons(engine::World& world);
 // A point on `target` (near `aim`, within `reach` of it) where a press would reach `target`
 // rather than whatever is drawn over it; nothing when it is covered all round.
 std::optional<engine::Vec3> ClearAim(const engine::GameObject& target, engine::Vec3 aim, float reach);
-// The first control that accepts a press, is drawn, and whose label reads `label`.
-engine::GameObject* ButtonLabelled(engine::World& world, const std::string& label);
+// The first control that accepts a press, is drawn, and posts `message` when pressed.
+engine::GameObject* ButtonPosting(engine::World& world, const std::string& message);
 // What the interface says and where it says it, in one text: when it stays the same, nothing on
 // the screen has changed for the player.
 std::string VisibleLabels(engine::World& world);

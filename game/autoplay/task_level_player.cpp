@@ -18,11 +18,11 @@ void TaskLevelPlayer::Step(AutoPlayer& player) {
 void TaskLevelPlayer::PressStart(AutoPlayer& player) {
     if (startAt_ < 0) startAt_ = player.Range(kStartDelayMin, kStartDelayMax);
     if (player.sceneTime() < startAt_) return;
-    // The level waits for Start while its task text says so; a child presses the button that
-    // says the same.
+    // The level waits for Start while its task text says so; a child presses the big button
+    // with the play sign, the one that starts the level.
     const std::string label = engine::Services::Localization().Text("start");
     if (ScreenReading::TaskText(player.world()) != label) return;
-    engine::GameObject* start = ScreenReading::ButtonLabelled(player.world(), label);
+    engine::GameObject* start = ScreenReading::ButtonPosting(player.world(), "NewTask");
     if (start && player.TapObject(*start)) startPressed_ = true;
 }
 

@@ -173,6 +173,13 @@ GameState::MaxMinTaskValues GameState::calculateMaxMinTaskValues() const {
     }
 }
 
+bool GameState::OfferScore(ScreenType screen, int32_t score) {
+    int32_t* best = BestScoreOf(screen);
+    if (!best || *best >= score) return false;
+    *best = score;
+    return true;
+}
+
 int32_t* GameState::BestScoreOf(ScreenType screen) {
     switch (screen) {
         case ScreenType::TaskAdd10: return &ScoreAdd10;

@@ -68,6 +68,9 @@ public:
     MaxMinTaskValues calculateMaxMinTaskValues() const;
     // The best-score field of a level screen, or nullptr (menus, the ranges 30, TaskOrder).
     int32_t* BestScoreOf(ScreenType screen);
+    // A level's score for its screen's best: the best only rises. True when it rose (a new best);
+    // false for a score not above the best or a screen that keeps none. Stores nothing by itself.
+    bool OfferScore(ScreenType screen, int32_t score);
 
     void InitializeGameState();
     void LoadGameState();

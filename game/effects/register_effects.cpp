@@ -3,6 +3,7 @@
 #include "engine/core/component_type.h"
 #include "game/effects/custom_force.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
+#include "game/effects/rocket_burst.h"
 #include "game/effects/pen_rocket_train_script.h"
 #include "game/effects/rocket_script.h"
 #include "game/effects/speccial_power_script.h"
@@ -16,6 +17,7 @@ void RegisterEffectTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<SpecialEffectsHelper>();
     ComponentRegistry::Register<PenRocketRainMovementScript>();
+    ComponentRegistry::Register<RocketBurst>();
     ComponentRegistry::Register<RocketScript>();
     ComponentRegistry::Register<PenRocketTrainScript>();
     ComponentRegistry::Register<TintScript>();

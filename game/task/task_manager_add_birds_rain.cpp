@@ -192,12 +192,10 @@ void TaskManagerAddBirds::WaitingMethodAfterBaloonRain() {
     const std::string newBest = engine::Services::Localization().Text("NewBest");
     engine::Log::Info(newBest + " " + std::to_string(score));
     GameState* state = GameState::Instance.get();
-    int32_t* best = state ? state->BestScoreOf(state->enumScreenType) : nullptr;
-    if (!best || *best >= score) {
+    if (!state || !state->OfferScore(state->enumScreenType, score)) {
         Complete();
         return;
     }
-    *best = score;
     ShowNewBest(newBest);
 }
 

@@ -4,6 +4,7 @@
 #include "game/ui/add_sub_menu.h"
 #include "game/ui/button_events.h"
 #include "game/ui/button_level_events.h"
+#include "game/ui/drop_down_panel.h"
 #include "game/ui/gui_state_manager.h"
 #include "game/ui/inactive_gui_manager.h"
 #include "game/ui/localized_text_test.h"
@@ -31,6 +32,7 @@ void RegisterMenuTypes() {
     ComponentRegistry::Register<MusicSwitch>();
     ComponentRegistry::Register<PageArrows>();
     ComponentRegistry::Register<InactiveGUIManager>();
+    ComponentRegistry::Register<DropDownPanel>();
     ComponentRegistry::Register<GUIStateManager>();
     ComponentRegistry::Register<ButtonEvents>();
     ComponentRegistry::Register<ButtonLevelEvents>();

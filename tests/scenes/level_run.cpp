@@ -88,6 +88,13 @@ LevelSession::LevelSession(LevelRunSettings settings) : settings_(std::move(sett
     engine::Trace::SetListener([this](const nlohmann::json& e) {
         if (!recording_) return;
         events_.push_back(e);
+        // Each session's data folder is a fresh temporary one; it is not part of the play.
+        nlohmann::json& kept = events_.back();
+        const std::string& folder = data_.path();
+        if (kept.contains("key") && kept["key"].is_string()) {
+            const std::string key = kept["key"].get<std::string>();
+            if (key.rfind(folder, 0) == 0) kept["key"] = "DATA" + key.substr(folder.size());
+        }
         // The level is still whole while its last message is delivered.
         if (e["ev"] == "post" && e["name"] == "Back" && !end_.seen && runtime_) end_ = Snapshot(runtime_->world());
     });

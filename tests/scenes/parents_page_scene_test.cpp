@@ -23,6 +23,7 @@ using scene_testing::GameSession;
 
 const std::string kMenu = "MainMenu/CanvasMainMenu";
 const std::string kGate = kMenu + "/GateParents";
+const std::string kParentsEntry = kMenu + "/DropDown/Content/Entries/ParentsButton";
 const std::string kContent = "ParentsPage/CanvasParents/Content";
 
 // Addition 20: two levels (41, then 35); 3+4 missed twice (answered 6, then too slow), 5+5 once.
@@ -45,7 +46,11 @@ protected:
     }
     game::ParentsGate* Gate() { return session.Find(kGate)->GetComponent<game::ParentsGate>(); }
     void OpenGate() {
-        session.TapObject(kMenu + "/ParentsButton");
+        if (!session.Find(kParentsEntry)) {  // the entry is in the settings drop-down, found only while it is down
+            session.TapObject(kMenu + "/SettingsButton");
+            session.Seconds(0.6);
+        }
+        session.TapObject(kParentsEntry);
         ASSERT_TRUE(Gate()->isOpen());
     }
     void PassGate() {
@@ -75,8 +80,8 @@ TEST_F(ParentsPageTest, ReachedOnlyThroughTheGateAndLeftWithBack) {
     session.TapObject(kGate + "/Panel/Card/Cancel");
     session.Seconds(1);
     EXPECT_EQ(session.activeScene(), "MenuMain1") << "cancelling the gate stays in the menu";
-    EXPECT_TRUE(session.Of("post").empty() ||
-                std::none_of(session.Of("post").begin(), session.Of("post").end(),
+    const auto posts = session.Of("post");  // one copy: both ends must come from the same list
+    EXPECT_TRUE(std::none_of(posts.begin(), posts.end(),
                              [](const nlohmann::json& e) { return e["name"] == "ScreenToParents"; }));
 
     EnterPage();

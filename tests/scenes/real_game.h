@@ -12,6 +12,7 @@
 #include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
+#include "game/game.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace game {
-void RegisterAll();
-}
 
 namespace scene_testing {
 

@@ -1,7 +1,7 @@
 // Every screen of the game at every window shape a child or a parent may give it, from a small
 // portrait phone to a full HD landscape monitor: the real scenes, headless, visited in turn (the
-// splash, the main menu's three pages, its questions and the parents' gate, both level menus,
-// both task levels), and on each the window is turned through the four sizes while the screen shows, as a window
+// splash, the main menu's three pages, its questions, its settings drop-down and the parents' gate,
+// both level menus, both task levels), and on each the window is turned through the four sizes while the screen shows, as a window
 // resized or put in full screen would be. At each size: every control a child can tap lies
 // inside the window, is big enough for a finger, overlaps no other control and is what a tap at
 // its middle reaches; every text shows whole inside the window, and a button's label stays
@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/game_state.h"
 #include "game/parents/parents_gate.h"
+#include "game/ui/drop_down_panel.h"
 #include "game/ui/main_menu2.h"
 #include "game/ui/menu_keys.h"
 #include "game/ui/rate_us_script.h"
@@ -207,6 +208,15 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
     keys->Escape();  // asks to quit
     CheckScreen("the quit question", world().Find("MainMenu/CanvasMainMenu/QuitPanel"));
     keys->Escape();
+
+    menu->MapMoveLeft();  // back to the middle page, then the settings drop-down down over it
+    Seconds(1.0);
+    world().bus().Post(nullptr, "ScrollMenu");
+    Seconds(1.0);
+    ASSERT_TRUE(Find<game::DropDownPanel>("MainMenu/CanvasMainMenu/DropDown/Content")->isOpen());
+    CheckScreen("the settings drop-down");
+    keys->Escape();
+    Seconds(1.0);
 
     for (auto* score : {&game::GameState::Instance->ScoreAdd10, &game::GameState::Instance->ScoreAdd20,
                         &game::GameState::Instance->ScoreAdd50, &game::GameState::Instance->ScoreAdd100,

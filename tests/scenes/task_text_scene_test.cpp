@@ -6,12 +6,14 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/particles/particle_system.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/task/task_manager_add_birds.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,16 @@ protected:
         while (engine::Time::timeAsDouble() < until - 1e-6) {
             session->Frame();
             if (shown.empty() || shown.back() != text->text) shown.push_back(text->text);
+            int bursts = 0, particles = 0;
+            for (auto* system : world().FindObjectsOfType<engine::ParticleSystem>()) {
+                engine::GameObject* root = system->gameObject();
+                while (root->parent()) root = root->parent();
+                if (root->name().rfind("RocketBurst", 0) != 0) continue;
+                bursts += root == system->gameObject();
+                particles += system->particleCount();
+            }
+            mostBursts = std::max(mostBursts, bursts);
+            mostBurstParticles = std::max(mostBurstParticles, particles);
         }
     }
     size_t Count(const std::string& value) const { return std::count(shown.begin(), shown.end(), value); }
@@ -59,6 +71,7 @@ protected:
     game::TaskManagerAddBirds* level = nullptr;
     engine::Text* text = nullptr;
     std::vector<std::string> shown;
+    int mostBursts = 0, mostBurstParticles = 0;  // of the rockets' bursts, at once
 };
 
 // A text that starts one of `messages` (a number counts whole), or is empty.
@@ -128,14 +141,36 @@ TEST_F(TaskTextScene, TheFinalRainKeepsItsBoomAndPlaysItsSoundOnce) {
     EXPECT_EQ(text->text, "");
 }
 
-// Back pressed while the rockets fly: the level is on its way out; the rockets removed with it
-// (or falling due during the fade) start no rain and no sound.
+// Back pressed while the rockets fly: the level is on its way out; the rockets falling due
+// during the fade, or removed with the level, start no rain, no sound and no burst.
 TEST_F(TaskTextScene, ALevelOnItsWayOutStartsNoRain) {
     level->StartFireworks(3);
-    Run(3.5);
+    Run(4.1);  // the rockets go 0.15 s after Back, while the screen fades out
     const size_t back = session->events().size();
     Post("Back");
     Run(4);
     ASSERT_EQ(engine::SceneManager::Of(world()).activeSceneName(), "MenuLevelAdd");
     EXPECT_EQ(RainSoundsSince(back), 0);
+    EXPECT_EQ(mostBursts, 0) << "a rocket burst over a level on its way out";
+}
+
+// A bird's rocket, its flight over, bursts into several big bursts of stars: one in the middle
+// and two smaller ones up and to the sides (an effect of a few dozen stars was hard to see).
+TEST_F(TaskTextScene, ARocketEndsInSeveralBigBursts) {
+    level->StartFireworks(1);
+    Run(4.5);
+    EXPECT_EQ(mostBursts, 3);
+    EXPECT_GE(mostBurstParticles, 200);
+    EXPECT_EQ(level->taskStatus, game::TaskManagerAddBirds::kBalloonRain);  // the rain came all the same
+}
+
+// At the start the task text says "Let's start!"; the Start button below it shows a play sign
+// rather than saying it a second time.
+TEST_F(TaskTextScene, TheStartWordStandsOnceAtTheStart) {
+    int saying = 0;
+    for (engine::Text* t : world().FindObjectsOfType<engine::Text>())
+        saying += t->isActiveAndEnabled() && t->text == level->startValue;
+    EXPECT_EQ(saying, 1);
+    EXPECT_EQ(text->text, level->startValue);
+    EXPECT_TRUE(world().Find("Canvas/StartButton/Icon"));
 }

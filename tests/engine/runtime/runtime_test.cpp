@@ -4,7 +4,10 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "engine/runtime/service_installer.h"
 #include "engine/scenes/scene_manager.h"
+#include "engine/services/services.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,4 +150,20 @@ TEST_F(RuntimeTest, ControlAdvanceCountsWholeFrames) {
     EXPECT_EQ(rt.Advance(1.0 / 60.0), 1);
     EXPECT_EQ(Time::frameCount(), 32);
     rt.Finish();
+}
+
+// A test or a benchmark starts one run after another in a process, clearing the installers in
+// between: each run gets its services again, with its own data folder.
+TEST_F(RuntimeTest, EveryRunAfterClearingTheInstallersGetsItsServices) {
+    for (const char* name : {"first", "second"}) {
+        const testing_support::TempFolder data;
+        Runtime::ClearInstallers();
+        RegisterServiceInstaller();
+        Options o = Headless();
+        o.offline = true;
+        o.dataDir = data.path();
+        Runtime rt(o);
+        ASSERT_EQ(rt.Start(), 0) << name;
+        EXPECT_EQ(Services::Application().dataPath(), data.path()) << name;
+    }
 }

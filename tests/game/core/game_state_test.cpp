@@ -425,3 +425,20 @@ TEST_F(GameStateTest, TheSwitchesAreBoundFields) {
     EXPECT_EQ(fields["readAloud"], true);
     EXPECT_EQ(fields["noTimeLimit"], false);
 }
+
+TEST_F(GameStateTest, TheBestScoreOnlyRisesAndSaysWhenItDid) {
+    GameState& state = Make();
+    struct Step {
+        int32_t score;
+        bool rose;
+        int32_t best;
+    };
+    const Step steps[] = {{0, false, 0}, {12, true, 12}, {12, false, 12}, {7, false, 12}, {30, true, 30}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(state.OfferScore(ScreenType::TaskSub20, s.score), s.rose) << s.score;
+        EXPECT_EQ(state.ScoreSub20, s.best) << s.score;
+    }
+    EXPECT_EQ(state.ScoreAdd20, 0);  // only the screen's own best
+    EXPECT_FALSE(state.OfferScore(ScreenType::MainMenu, 50));  // a menu keeps no best
+    EXPECT_EQ(store().GetInt("ScoreSub20"), 0);  // offering stores nothing: saving is the screen change's
+}
