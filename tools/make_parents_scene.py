@@ -83,7 +83,9 @@ def parents_page():
     ]}
     cv = canvas("CanvasParents", [sky(), hill(), content],
                 extra=[{"type": "MenuKeys", "fields": {}}, {"type": "MenuMusic", "fields": {}}])
-    fields = {"content": {"ref": CONTENT}, "chart": {"ref": CONTENT + "/ChartFrame/Chart"}}
+    fields = {"content": {"ref": CONTENT}, "chart": {"ref": CONTENT + "/ChartFrame/Chart"},
+              "additionButton": {"ref": CONTENT + "/Addition"}, "subtractionButton": {"ref": CONTENT + "/Subtraction"},
+              "rangeButtons": [{"ref": CONTENT + "/Range%d" % r} for r in (10, 20, 50, 100)]}
     for field, name in (("shownText", "Shown"), ("levelsText", "Levels"), ("scoresText", "Scores"),
                         ("countsText", "Counts"), ("missedLeft", "MissedLeft"), ("missedRight", "MissedRight"),
                         ("statusText", "Status"), ("resetLabel", "Reset/Label")):

@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/services/services.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -13,11 +14,19 @@
 #include "game/ui/menu_music.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace game {
 namespace {
 
 constexpr engine::Vec2 kLaidOutFor{1080, 1920};
+constexpr engine::Color kChosen{1.0f, 0.8f, 0.25f, 1};
+constexpr engine::Color kNotChosen{0.43f, 0.78f, 1.0f, 1};
+constexpr int32_t kRanges[] = {10, 20, 50, 100};
+
+void Tint(const engine::Ref<engine::Image>& image, bool chosen) {
+    if (image) image->color = chosen ? kChosen : kNotChosen;
+}
 
 std::string Text(const std::string& key) { return engine::Services::Localization().Text(key); }
 
@@ -112,7 +121,14 @@ void ParentsPage::ShowRange(int32_t newRange) {
     Refresh();
 }
 
+void ParentsPage::ShowChoice() {
+    Tint(additionButton, add);
+    Tint(subtractionButton, !add);
+    for (size_t i = 0; i < rangeButtons.size() && i < std::size(kRanges); ++i) Tint(rangeButtons[i], kRanges[i] == range);
+}
+
 void ParentsPage::Refresh() {
+    ShowChoice();
     Write(shownText, Filled(Text("parents.shown"), {Text(add ? "menu.addition" : "menu.subtraction"), std::to_string(range)}));
     const PlayHistory* h = history();
     const PlayStats stats = h ? h->StatsOf({add, range}) : PlayStats{};
@@ -190,6 +206,9 @@ void ParentsPage::Fields(engine::FieldVisitor& f) {
     f("statusText", statusText);
     f("resetLabel", resetLabel);
     f("chart", chart);
+    f("additionButton", additionButton);
+    f("subtractionButton", subtractionButton);
+    f("rangeButtons", rangeButtons);
     f("readAloudToggle", readAloudToggle);
     f("showAnswerToggle", showAnswerToggle);
     f("countingAidToggle", countingAidToggle);

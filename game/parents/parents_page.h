@@ -10,8 +10,10 @@
 #include "game/parents/play_history.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
+class Image;
 class RectTransform;
 class Text;
 class Toggle;
@@ -33,6 +35,9 @@ public:
     engine::Ref<engine::Text> shownText, levelsText, scoresText, countsText, missedLeft, missedRight, statusText;
     engine::Ref<engine::Text> resetLabel;
     engine::Ref<ScoreChart> chart;
+    // The operation and range buttons; the chosen ones show in gold.
+    engine::Ref<engine::Image> additionButton, subtractionButton;
+    std::vector<engine::Ref<engine::Image>> rangeButtons;  // 10, 20, 50, 100
     engine::Ref<engine::Toggle> readAloudToggle, showAnswerToggle, countingAidToggle, noTimeLimitToggle, musicToggle;
 
     void ShowAddition();
@@ -61,6 +66,7 @@ private:
     void ShowSwitches();
     void SaveSwitches();
     void ShowMissed(const PlayStats& stats);
+    void ShowChoice();
     void Say(const std::string& text);
 
     PlayHistory* history_ = nullptr;

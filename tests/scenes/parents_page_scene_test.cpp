@@ -4,6 +4,7 @@
 #include "game_session.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/game_state.h"
@@ -114,6 +115,12 @@ TEST_F(ParentsPageTest, TheNumbersOfEachOperationAndRange) {
 
     session.TapObject(kContent + "/Range10");
     EXPECT_EQ(TextOf("MissedLeft"), "Nothing missed yet.");
+    // The chosen operation and range stand out from the others.
+    const auto colour = [&](const char* name) { return session.Find(kContent + "/" + name)->GetComponent<engine::Image>()->color; };
+    EXPECT_EQ(colour("Subtraction"), colour("Range10"));
+    EXPECT_NE(colour("Addition"), colour("Subtraction"));
+    EXPECT_NE(colour("Range20"), colour("Range10"));
+    EXPECT_EQ(colour("Range20"), colour("Addition"));
 }
 
 TEST_F(ParentsPageTest, TheSwitchesShowAndStoreTheGameStateUnderTheirKeys) {
