@@ -223,6 +223,30 @@ def back_button():
     ])
 
 
+def level_progress():
+    """The birds at home, as a bar between the two counters that fills by a third with each bird
+    (the level posts "SetSlider"); a house at its end says what it counts. It only shows: not
+    interactable, and nothing on it catches a tap meant for the sky."""
+    bar = "Canvas/LevelProgress"
+    return obj("LevelProgress", components=[
+        rect([0.5, 1], [0.5, 1], [-40, -52], [330, 52]),
+        grown_in_landscape([0.5, 1], [0.5, 1], [-40, -52], [330, 52]),
+        comp("Image", sprite="images/ui/panel.svg", color=[0.85, 0.88, 0.92, 1], raycastTarget=False,
+             sliceBorder=62, sliceScale=0.4),
+        comp("Slider", interactable=False, fillRect=ref(bar + "/FillArea/Fill")),
+        comp("SliderScriptLevelProgress"),
+    ], children=[
+        obj("FillArea", components=[comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-12, -12])],
+            children=[obj("Fill", components=[
+                comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 1], sizeDelta=[0, 0]),
+                comp("Image", sprite="images/ui/panel.svg", color=[0.36, 0.78, 0.34, 1], raycastTarget=False,
+                     sliceBorder=62, sliceScale=0.3)])]),
+        obj("House", components=[rect([1, 0.5], [0, 0.5], [14, 8], [84, 84]),
+                                 comp("Image", sprite="images/bird_house.svg", preserveAspect=True,
+                                      raycastTarget=False)]),
+    ])
+
+
 def canvas():
     return obj("Canvas", components=[
         comp("RectTransform"),
@@ -237,6 +261,7 @@ def canvas():
         counter("ExtraPanel", [1, 1], [1, 1], -24, "images/ui/icon_balloon.svg"),
         obj("TaskText", components=[rect([0.5, 1], [0.5, 0.5], [0, -232], [1000, 170]),
                                     text("", 120, outline=WHITE, outline_width=9)]),
+        level_progress(),
         start_button(),
         back_button(),
     ])

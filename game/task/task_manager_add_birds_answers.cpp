@@ -199,6 +199,7 @@ void TaskManagerAddBirds::SendBirdHome() {
     GlideBird();
     if (TaskReader* reader = Reader()) reader->BirdGoesHome(kGlideSeconds);
     ++birdsinHouse;
+    engine::Bus().Post(this, "SetSlider", engine::Value(static_cast<float>(birdsinHouse) / 3.0f));  // the progress bar
     SetMaxMinLimits();
     if (birdsinHouse <= 2) {
         birdHolder = birdsinHouse < static_cast<int32_t>(birdListHolder.size()) ? birdListHolder[birdsinHouse]

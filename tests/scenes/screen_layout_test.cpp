@@ -124,7 +124,8 @@ protected:
         std::vector<Control> controls;
         for (GameObject* o : AllObjects(world())) {
             auto* s = o->GetComponent<engine::Selectable>();
-            if (!s || !s->isActiveAndEnabled() || !inScope(*o)) continue;
+            // A control that only shows (the level's progress bar) is no tap target.
+            if (!s || !s->isActiveAndEnabled() || !s->interactable || !inScope(*o)) continue;
             const Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
             controls.push_back({o->path(), r});
             EXPECT_TRUE(Inside(r, window)) << o->path() << " " << Describe(r) << " is not inside the window";
