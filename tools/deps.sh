@@ -13,9 +13,10 @@ SKYSUMS_PACKAGE_PACKAGES=(
   dpkg-dev file librsvg2-bin help2man
 )
 # To build and run the tests and benchmarks, the asset tools, the window tests, and the package
-# with the validators of its desktop entry, metadata and contents.
+# with the validators of its desktop entry, metadata and contents; clang for the second
+# compiler, the sanitizer build and the fuzz targets.
 SKYSUMS_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang
   espeak-ng sox libsox-fmt-all vorbis-tools opus-tools
   xvfb xdotool imagemagick x11-utils
   "${SKYSUMS_PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian man-db

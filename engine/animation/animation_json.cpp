@@ -3,9 +3,10 @@
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
 #include "engine/data/json_fields.h"
+#include "engine/data/json_file.h"
 
 #include <cmath>
-#include <fstream>
+#include <limits>
 
 namespace engine::detail {
 
@@ -30,7 +31,7 @@ void ExpectObject(const json& value, const std::string& pointer, std::initialize
 float Number(const json& value, const std::string& pointer) {
     if (!value.is_number()) FailAt(pointer, "a number");
     const auto v = value.get<double>();
-    if (!std::isfinite(v)) FailAt(pointer, "a finite number");
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) FailAt(pointer, "a number that fits a float");
     return static_cast<float>(v);
 }
 
@@ -67,14 +68,10 @@ const json& ArrayMember(const json& object, const char* key, const std::string& 
 }
 
 bool ReadJsonAsset(const std::string& path, json& out) {
-    std::ifstream in(Assets::FullPath(path), std::ios::binary);
-    if (!in) {
-        Log::Error("cannot read animation data " + path + " (" + Assets::FullPath(path) + ")");
-        return false;
-    }
-    out = json::parse(in, nullptr, false);
-    if (out.is_discarded()) {
-        Log::Error("animation data " + path + " is not valid JSON");
+    const std::string file = Assets::FullPath(path);
+    std::string error;
+    if (!ReadJsonFile(file, out, error)) {
+        Log::Error("animation data " + path + " (" + file + "): " + error);
         return false;
     }
     return true;

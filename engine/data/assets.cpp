@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <filesystem>
 #include <map>
 #include <unordered_map>
 
@@ -31,6 +32,16 @@ std::string Assets::FullPath(const std::string& path) {
     return g_root + "/" + path;
 }
 
+bool Assets::StaysInside(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path name(path);
+    if (path.empty() || name.is_absolute() || name.has_root_name()) return false;
+    for (const fs::path& part : name) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
 void Assets::SetLoader(std::type_index type, std::function<std::shared_ptr<void>(const std::string&)> loader) {
     Loaders()[type] = std::move(loader);
 }
@@ -39,6 +50,11 @@ std::shared_ptr<void> Assets::LoadErased(std::type_index type, const std::string
     auto key = std::make_pair(type, path);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (!StaysInside(path)) {
+        Log::Error("asset path \"" + path + "\" leads out of the assets folder " + g_root + "; it is not loaded");
+        cache[key] = nullptr;  // log once
+        return nullptr;
+    }
     auto loader = Loaders().find(type);
     if (loader == Loaders().end()) {
         Log::Error("no loader for the asset kind of " + path);

@@ -18,6 +18,10 @@ public:
     static void SetRoot(std::string root);
     static const std::string& root();
     static std::string FullPath(const std::string& path);  // root + "/" + path, unless absolute
+    // Whether an asset path names something inside the assets folder: relative, with no ".."
+    // part. The folder is the game's own; what data names in it is not trusted to stay there, so
+    // assets are loaded only by such paths.
+    static bool StaysInside(const std::string& path);
 
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& path)>;

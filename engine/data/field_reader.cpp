@@ -187,6 +187,8 @@ void FieldReader::Field(const char* name, AssetField& v) {
     } else if (!j->is_null()) {
         return Fail(PointerOf(name), key.empty() ? "an asset path or null" : "{\"" + key + "\": path} or null");
     }
+    if (!path.empty() && !Assets::StaysInside(path))
+        return Fail(PointerOf(name), "an asset path inside the assets folder (\"" + path + "\" leads out of it)");
     if (options_.checkOnly) {
         // A template that is not there is a fault of the data that names it.
         std::error_code ec;

@@ -28,21 +28,26 @@ struct CachedRun {
     uint64_t lastUse = 0;
 };
 
+// An open font, closed when the last holder lets go: the cache may drop it while a run that is
+// being made still uses it.
+using FontHandle = std::shared_ptr<TTF_Font>;
+
+FontHandle HoldFont(TTF_Font* font) {
+    return FontHandle(font, [](TTF_Font* f) {
+        if (TTF_WasInit()) TTF_CloseFont(f);  // after the font library has shut down, nothing to close
+    });
+}
+
 struct FontState {
     bool overridden = false;
     std::vector<std::string> overrideFiles[2];
     bool resolved[2] = {false, false};
     std::string files[2];
     bool reportedMissing = false;
-    std::map<std::tuple<int, int, int>, TTF_Font*> open;
+    std::map<std::tuple<int, int, int>, FontHandle> open;  // closed with the program at the latest
     std::unordered_map<TextRunKey, CachedRun, TextRunKeyHash> runs;
     std::map<std::string, std::string> found;
     uint64_t uses = 0;
-    // The fonts close with the program (unless the font library was shut down first).
-    ~FontState() {
-        if (!TTF_WasInit()) return;
-        for (auto& [key, font] : open) TTF_CloseFont(font);
-    }
 };
 
 FontState& State() {
@@ -76,22 +81,21 @@ bool Opens(const std::string& file) {
     return true;
 }
 
-void CloseFonts(FontState& s) {
-    for (auto& [key, font] : s.open) TTF_CloseFont(font);
-    s.open.clear();
-}
+// Fonts still held by a caller stay open until it lets go.
+void CloseFonts(FontState& s) { s.open.clear(); }
 
-TTF_Font* OpenFont(FontStyle style, int size, int outline) {
+FontHandle OpenFont(FontStyle style, int size, int outline) {
     FontState& s = State();
     const auto key = std::make_tuple(StyleIndex(style), size, outline);
     if (auto it = s.open.find(key); it != s.open.end()) return it->second;
     const std::string file = Fonts::FontFileFor(style);
     if (file.empty()) return nullptr;
     if (s.open.size() >= kMaxOpenFonts) CloseFonts(s);
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
-    if (!font) return nullptr;
-    TTF_SetFontOutline(font, outline);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_Font* opened = TTF_OpenFont(file.c_str(), size);
+    if (!opened) return nullptr;
+    FontHandle font = HoldFont(opened);
+    TTF_SetFontOutline(opened, outline);
+    TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
     s.open[key] = font;
     return font;
 }
@@ -342,13 +346,16 @@ std::shared_ptr<const TextRun> Fonts::Render(const TextRunKey& key) {
     clean.outlinePixels = std::clamp(key.outlinePixels, 0, clean.pixelSize);
     const std::vector<std::string> lines = SplitLines(clean.text);
     std::shared_ptr<const TextRun> run;
-    TTF_Font* fill = OpenFont(clean.style, clean.pixelSize, 0);
+    // Both fonts are held until the run is made: opening the outline may close the fill font's
+    // cache entry.
+    const FontHandle fill = OpenFont(clean.style, clean.pixelSize, 0);
     if (!fill) {
         ReportMissing(s);
         run = BoxRun(clean, lines);
     } else {
-        TTF_Font* outline = clean.outlinePixels > 0 ? OpenFont(clean.style, clean.pixelSize, clean.outlinePixels) : nullptr;
-        run = GlyphRun(clean, lines, fill, outline);
+        const FontHandle outline =
+            clean.outlinePixels > 0 ? OpenFont(clean.style, clean.pixelSize, clean.outlinePixels) : nullptr;
+        run = GlyphRun(clean, lines, fill.get(), outline.get());
     }
     s.runs[key] = {run, s.uses};
     TrimCache(s);
@@ -359,7 +366,8 @@ Vec2 Fonts::Measure(const TextRunKey& key) {
     const int size = std::clamp(key.pixelSize, 2, 1024);
     const int o = std::clamp(key.outlinePixels, 0, size);
     const std::vector<std::string> lines = SplitLines(key.text);
-    TTF_Font* fill = OpenFont(key.style, size, 0);
+    const FontHandle held = OpenFont(key.style, size, 0);
+    TTF_Font* fill = held.get();
     int widest = 0;
     if (!fill) {
         ReportMissing(State());

@@ -44,7 +44,7 @@ private:
     // Keeps a texture's device copy in step with its pixels.
     SDL_Texture* Prepare(const Texture& texture);
 
-    SDL_Window* window_;
+    [[maybe_unused]] SDL_Window* window_;  // the window it draws into (none for an in-memory device)
     SDL_Renderer* renderer_;
     SDL_Surface* memory_ = nullptr;  // the picture SDL's software renderer draws into
     SDL_Texture* frame_ = nullptr;

@@ -12,6 +12,9 @@ std::optional<std::string> CheckAdvance(const CommandLine& line) {
     if (auto why = ExpectArguments(line, 1, 1, "SECONDS")) return why;
     const auto seconds = ParseDouble(line.argument(0));
     if (!seconds || *seconds < 0) return "advance needs a number of seconds, 0 or more, got " + line.argument(0);
+    if (*seconds > Runtime::kMaxAdvanceSeconds) {
+        return "advance runs at most 86400 seconds (a day of game time) at once, got " + line.argument(0);
+    }
     return std::nullopt;
 }
 

@@ -298,6 +298,8 @@ bool Runtime::WaitWhileIdle() {
 }
 
 long long Runtime::Advance(double seconds) {
+    // Clamped before the frame count is made: a count past the range of a long long is undefined.
+    seconds = std::clamp(std::isfinite(seconds) ? seconds : 0.0, 0.0, kMaxAdvanceSeconds);
     const long long frames = static_cast<long long>(std::ceil(seconds / kFrameSeconds - 1e-6));
     long long ran = 0;
     while (ran < frames && !stopping()) {

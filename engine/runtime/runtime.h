@@ -87,8 +87,10 @@ public:
     const RuntimeSettings& settings() const { return settings_; }
     double frameSeconds() const;  // the length of the next frame
     bool stopping() const;        // quit requested or --until reached
-    // Runs up to `seconds` of frames (1/60 s each) or until stopping(); the frames run.
+    // Runs up to `seconds` of frames (1/60 s each) or until stopping(); the frames run. More
+    // than kMaxAdvanceSeconds at once is clamped to it (the control command refuses it).
     long long Advance(double seconds);
+    static constexpr double kMaxAdvanceSeconds = 86400;
 
     static void AddInstaller(std::string name, int order, Installer installer);
     static void ClearInstallers();  // tests

@@ -2,9 +2,13 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,30 +53,6 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-ReadResult ReadWhole(const std::string& path, std::string& text, std::string& error) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-        error = Reason("cannot open", path);
-        return ReadResult::Unreadable;
-    }
-    char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Reason("cannot read", path);
-            ::close(fd);
-            return ReadResult::Unreadable;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadResult::Ok;
-}
-
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) return ".";
@@ -95,10 +75,68 @@ bool MakeFolders(const std::string& folder, std::string& error) {
     return true;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& tempPath, const std::string& text,
-                     std::string& error) {
+std::string TemporaryPrefix(const std::string& path) { return path + ".tmp-"; }
+
+namespace {
+
+// A name no one else uses: this process's id (so a later start can tell a dead writer's leftover
+// from a live one's file) and a random part.
+std::string FreshTemporaryName(const std::string& path) {
+    static std::mt19937_64 random(std::random_device{}() ^ static_cast<uint64_t>(::getpid()));
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "%ld-%08llx", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(random() & 0xffffffffu));
+    return TemporaryPrefix(path) + suffix;
+}
+
+// Makes the temporary file exclusively: never through a symlink someone planted, never over a file
+// that is there already.
+int CreateTemporary(const std::string& path, std::string& tempPath) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        tempPath = FreshTemporaryName(path);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriterIsAlive(const std::string& suffix) {
+    char* end = nullptr;
+    const long pid = std::strtol(suffix.c_str(), &end, 10);
+    if (end == suffix.c_str() || *end != '-' || pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+int RemoveLeftoverTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    const std::string prefix = TemporaryPrefix(base);
+    const std::string ownPrefix = std::to_string(::getpid()) + "-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const bool oldName = name == base + ".tmp";  // what earlier versions wrote through
+        if (!oldName && name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (!oldName) {
+            // Another copy of the game writing right now keeps its file.
+            const std::string writer = name.substr(prefix.size());
+            if (writer.rfind(ownPrefix, 0) != 0 && WriterIsAlive(writer)) continue;
+        }
+        // unlink removes a symlink itself, never what it points at.
+        if (::unlink((folder + "/" + name).c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+bool WriteAtomically(const std::string& path, const std::string& text, std::string& error) {
     if (!MakeFolders(FolderOf(path), error)) return false;
-    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tempPath;
+    const int fd = CreateTemporary(path, tempPath);
     if (fd < 0) {
         error = Reason("cannot create", tempPath);
         return false;

@@ -5,15 +5,18 @@
 
 namespace engine::FileIo {
 
-enum class ReadResult { Ok, Missing, Unreadable };
-
-ReadResult ReadWhole(const std::string& path, std::string& text, std::string& error);
 // Makes the folder and its parents; true if it exists afterwards.
 bool MakeFolders(const std::string& folder, std::string& error);
 std::string FolderOf(const std::string& path);
-// Writes `tempPath`, flushes it to the disk, renames it over `path` and flushes the folder.
-bool WriteAtomically(const std::string& path, const std::string& tempPath, const std::string& text,
-                     std::string& error);
+// Writes a fresh temporary file beside `path` (made exclusively, never through a symlink), flushes
+// it to the disk, renames it over `path` and flushes the folder.
+bool WriteAtomically(const std::string& path, const std::string& text, std::string& error);
+// Temporary files of `path` start with this ("progress.json.tmp-<pid>-<random>").
+std::string TemporaryPrefix(const std::string& path);
+// Removes the temporary files of `path` that writers killed mid-write left behind (and those of
+// the old fixed name "<path>.tmp"'s kind); those of a copy of the game still running stay.
+// Answers how many were removed.
+int RemoveLeftoverTemporaries(const std::string& path);
 enum class Flush { No, ToDisk };
 // Appends a line (a newline is added) in one write; with Flush::ToDisk it is on the disk on return.
 bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush = Flush::No);

@@ -1,5 +1,6 @@
 #include "engine/services/file_key_value_store.h"
 
+#include "engine/base/file_read.h"
 #include "engine/core/log.h"
 #include "engine/services/atomic_file.h"
 
@@ -59,16 +60,20 @@ std::string FormatKeyValueText(const std::map<std::string, MemoryKeyValueStore::
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-FileKeyValueStore::FileKeyValueStore(std::string path) : path_(std::move(path)) { Load(); }
+FileKeyValueStore::FileKeyValueStore(std::string path) : path_(std::move(path)) {
+    // What a run killed mid-write left behind is never read; it only has to go.
+    FileIo::RemoveLeftoverTemporaries(path_);
+    Load();
+}
 
-std::string FileKeyValueStore::temporaryPath() const { return path_ + ".tmp"; }
+std::string FileKeyValueStore::temporaryPrefix() const { return FileIo::TemporaryPrefix(path_); }
 
 void FileKeyValueStore::Load() {
     std::string text, error;
-    switch (FileIo::ReadWhole(path_, text, error)) {
-        case FileIo::ReadResult::Missing: return;
-        case FileIo::ReadResult::Unreadable: SetAside(error); return;
-        case FileIo::ReadResult::Ok: break;
+    switch (ReadFileLimited(path_, kMaxStoreFileBytes, text, error)) {
+        case FileReadResult::Missing: return;
+        case FileReadResult::Unreadable: SetAside(error); return;
+        case FileReadResult::Ok: break;
     }
     std::map<std::string, Stored> values;
     std::string reason;
@@ -96,7 +101,7 @@ void FileKeyValueStore::SetAside(const std::string& reason) {
 bool FileKeyValueStore::Write(const std::map<std::string, Stored>& values) {
     if (!writable_) return false;
     std::string error;
-    if (!FileIo::WriteAtomically(path_, temporaryPath(), FormatKeyValueText(values), error)) {
+    if (!FileIo::WriteAtomically(path_, FormatKeyValueText(values), error)) {
         // One line per run is enough; the values stay pending and the next save tries again.
         if (!reportedWriteFailure_) Log::Error("cannot store values: " + error);
         reportedWriteFailure_ = true;

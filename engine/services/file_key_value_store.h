@@ -1,10 +1,11 @@
 // The key-value store kept in one JSON file: {"key": integer or text, ...}.
 //
-// Writing is atomic: the values go to a temporary file beside the real one, which is flushed to
+// Writing is atomic: the values go to a fresh temporary file beside the real one, which is flushed to
 // the disk and then renamed over the old file, and the folder is flushed too. A crash or a kill at
 // any moment leaves either the old file or the new one, never a mix.
 //
-// A file that cannot be read or understood is moved aside (its name plus ".corrupt-<time>") and
+// Only a regular file up to kMaxStoreFileBytes is read (a FIFO or a device in its place never
+// blocks the start). A file that cannot be read or understood is moved aside (its name plus ".corrupt-<time>") and
 // named in an error line; the store then starts with no keys. If it cannot be moved aside the
 // store refuses to write for this run, so the bad file is never overwritten before it was kept.
 #pragma once
@@ -25,8 +26,11 @@ public:
     const std::string& setAsidePath() const { return setAsidePath_; }
     bool writable() const { return writable_; }
 
-    // The name of the temporary file a write goes through (tests check the protocol with it).
-    std::string temporaryPath() const;
+    // How the names of the temporary files a write goes through begin; leftovers of a run that
+    // was killed mid-write are removed when the store is made.
+    std::string temporaryPrefix() const;
+    // A progress file is a few hundred bytes; anything past this is not one.
+    static constexpr size_t kMaxStoreFileBytes = size_t{4} << 20;
 
 protected:
     bool Write(const std::map<std::string, Stored>& values) override;

@@ -1,5 +1,6 @@
 #include "engine/services/json_lines_file.h"
 
+#include "engine/base/file_read.h"
 #include "engine/core/log.h"
 #include "engine/services/atomic_file.h"
 
@@ -7,14 +8,20 @@
 
 namespace engine {
 
-JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) { Load(); }
+JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
+    FileIo::RemoveLeftoverTemporaries(path_);  // of a rewrite killed half-way
+    Load();
+}
 
 void JsonLinesFile::Load() {
     std::string text, error;
-    switch (FileIo::ReadWhole(path_, text, error)) {
-        case FileIo::ReadResult::Missing: return;
-        case FileIo::ReadResult::Unreadable: break;
-        case FileIo::ReadResult::Ok: {
+    // Only a regular file, and not one past the cap: a FIFO or a device in its place never blocks
+    // the start.
+    constexpr size_t kMaxBytes = size_t{32} << 20;
+    switch (ReadFileLimited(path_, kMaxBytes, text, error)) {
+        case FileReadResult::Missing: return;
+        case FileReadResult::Unreadable: break;
+        case FileReadResult::Ok: {
             endsMidLine_ = !text.empty() && text.back() != '\n';
             std::istringstream in(text);
             int nonEmpty = 0;
@@ -73,7 +80,7 @@ bool JsonLinesFile::Rewrite(std::vector<nlohmann::json> lines) {
     std::string text;
     for (const auto& line : lines_) text += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::string error;
-    if (!FileIo::WriteAtomically(path_, path_ + ".tmp", text, error)) {
+    if (!FileIo::WriteAtomically(path_, text, error)) {
         ReportWriteFailure(error);
         return false;
     }

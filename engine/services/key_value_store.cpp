@@ -12,6 +12,12 @@ void TraceStore(const char* op, const nlohmann::json& key, const nlohmann::json&
 
 }  // namespace
 
+KeyValueStore::Kind KeyValueStore::KindOf(const std::string& key) const {
+    if (!HasKey(key)) return Kind::Absent;
+    // A text reads back the same whatever the fallback; an integer reads as the fallback.
+    return GetString(key, "0") == GetString(key, "1") ? Kind::Text : Kind::Integer;
+}
+
 MemoryKeyValueStore::MemoryKeyValueStore() : alive_(std::make_shared<bool>(true)) {}
 MemoryKeyValueStore::~MemoryKeyValueStore() = default;
 

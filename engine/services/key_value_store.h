@@ -29,6 +29,10 @@ public:
     // Writes pending changes now. False if they could not be written (they stay pending).
     virtual bool Save() = 0;
     virtual bool hasPendingChanges() const = 0;
+
+    // What a key holds, so a reader can tell an absent key from one of the other kind.
+    enum class Kind { Absent, Integer, Text };
+    Kind KindOf(const std::string& key) const;
 };
 
 class MemoryKeyValueStore : public KeyValueStore {

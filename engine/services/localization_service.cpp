@@ -2,7 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/data/assets.h"
-#include "engine/services/atomic_file.h"
+#include "engine/data/json_fields.h"
+#include "engine/data/json_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +35,16 @@ bool ReadTable(const nlohmann::json& doc, const char* key, std::map<std::string,
     for (auto& [k, v] : table.items()) {
         if (!v.is_string()) return error = std::string("/") + key + "/" + k + ": expected a text", false;
         out[k] = v.get<std::string>();
+    }
+    return true;
+}
+
+// A voice clip is an asset: its path may not lead out of the assets folder.
+bool VoicePathsStayInAssets(const std::map<std::string, std::string>& voice, std::string& error) {
+    for (auto& [key, path] : voice) {
+        if (path.empty() || Assets::StaysInside(path)) continue;
+        error = "/voice/" + PointerEscape(key) + ": expected a path inside the assets folder, found \"" + path + "\"";
+        return false;
     }
     return true;
 }
@@ -86,7 +97,8 @@ bool LocalizationService::Parse(const nlohmann::json& doc, Language& language, s
     const auto description = doc.find("description");
     const bool described = description != doc.end() && description->is_string();
     language.info.description = described ? description->get<std::string>() : language.info.code;
-    return ReadTable(doc, "texts", language.texts, error) && ReadTable(doc, "voice", language.voice, error);
+    return ReadTable(doc, "texts", language.texts, error) && ReadTable(doc, "voice", language.voice, error) &&
+           VoicePathsStayInAssets(language.voice, error);
 }
 
 bool LocalizationService::AddLanguage(const nlohmann::json& doc, std::string* error) {
@@ -103,14 +115,10 @@ bool LocalizationService::AddLanguage(const nlohmann::json& doc, std::string* er
 
 const LocalizationService::Language* LocalizationService::Load(const std::string& code) const {
     const std::string path = Assets::FullPath("i18n/" + code + ".json");
-    std::string text, error;
-    if (FileIo::ReadWhole(path, text, error) != FileIo::ReadResult::Ok) {
-        Log::Error("language file " + path + " cannot be read" + (error.empty() ? "" : ": " + error));
-        return nullptr;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(path + ": not valid JSON");
+    nlohmann::json doc;
+    std::string error;
+    if (!ReadJsonFile(path, doc, error)) {
+        Log::Error("language file " + path + ": " + error);
         return nullptr;
     }
     Language language;
@@ -205,9 +213,10 @@ void LocalizationService::RemoveChangeListener(int id) {
 void LocalizationService::Notify() {
     // Over a copy: a listener may add or remove listeners while it is told.
     const auto listeners = listeners_;
-    for (auto& [id, listener] : listeners) {
-        const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(), [&](auto& e) { return e.first == id; });
-        if (stillThere && listener) listener();
+    for (const auto& entry : listeners) {
+        const int id = entry.first;
+        const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(), [id](auto& e) { return e.first == id; });
+        if (stillThere && entry.second) entry.second();
     }
 }
 

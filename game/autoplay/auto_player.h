@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/world_system.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -34,6 +36,9 @@ public:
     virtual ~ScenePlayer() = default;
     // Called once per frame while the scene is active.
     virtual void Step(AutoPlayer& player) = 0;
+    // Seconds of game time with nothing changing on the screen after which the player takes it
+    // that what it expected did not come, and looks again.
+    virtual double patience() const { return 8.0; }
 };
 
 struct AutoPlaySettings {
@@ -68,12 +73,19 @@ public:
     bool TapWorld(engine::Vec3 point);
     bool TapObject(const engine::GameObject& object);
     int tapsMade() const { return taps_; }
+    // Times the player found itself stuck and tried to get going again.
+    int recoveries() const { return recoveries_; }
 
     void OnFrameEnd() override;
 
 private:
     bool RunTap(const std::string& command);
     void EnterScene(const std::string& name);
+    void StartScenePlayer();
+    // Whatever popped up or went wrong, the player gets going again (see auto_player.cpp).
+    void WatchForChange();
+    void Recover();
+    bool DismissWhatCovers(const engine::GameObject& target);
 
     engine::World* world_ = nullptr;
     AutoPlaySettings settings_;
@@ -83,6 +95,12 @@ private:
     std::unique_ptr<ScenePlayer> player_;
     int64_t lastTapFrame_ = -100;
     int taps_ = 0;
+    engine::Ref<engine::GameObject> lastTarget_;  // the object of the last tap-object
+    std::string shownScreen_;                     // what the screen showed when last looked at
+    double lastChange_ = 0;
+    int stuckInARow_ = 0;
+    std::vector<engine::Ref<engine::GameObject>> tried_;  // pressed to get going since the last change
+    int recoveries_ = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/automation/input_commands.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
@@ -39,6 +40,38 @@ engine::Vec3 AimAt(const engine::GameObject& balloon) {
     engine::Vec3 p = balloon.transform().position();
     p.y += kBodyAbovePivot * balloon.transform().lossyScale().y;
     return p;
+}
+
+bool IsWithin(const engine::GameObject* object, const engine::GameObject& ancestor) {
+    for (; object; object = object->parent()) {
+        if (object == &ancestor) return true;
+    }
+    return false;
+}
+
+bool MentionsQuit(const std::string& name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("quit") != std::string::npos;
+}
+
+// A child playing on never chooses to close the game.
+bool LeavesTheGame(const engine::GameObject& object, const engine::Button& button) {
+    for (const engine::OperationBinding& binding : button.onClick.bindings) {
+        if (MentionsQuit(binding.operation) || MentionsQuit(binding.argument)) return true;
+    }
+    for (const ButtonEvents* events : object.GetComponents<ButtonEvents>()) {
+        for (const std::string& name : events->EventNamesOnClick) {
+            if (MentionsQuit(name)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether a press at the control's own place reaches it (nothing is drawn over it).
+bool Reachable(engine::GameObject& object) {
+    const auto point = engine::ScreenPointOf(object);
+    return point && IsWithin(engine::InstallInput().Pick(*point).object, object);
 }
 
 }  // namespace
@@ -121,6 +154,45 @@ engine::GameObject* ButtonPosting(engine::World& world, const std::string& messa
         return &object;
     }
     return nullptr;
+}
+
+}  // namespace game::ScreenReading
+
+namespace game::ScreenReading {
+
+std::string VisibleLabels(engine::World& world) {
+    std::vector<std::string> labels;
+    for (engine::Text* text : world.FindObjectsOfType<engine::Text>()) {
+        const engine::RectTransform* rect = text->gameObject()->GetComponent<engine::RectTransform>();
+        const engine::Rect at = rect ? rect->ScreenRect() : engine::Rect{};
+        labels.push_back(text->text + "@" + std::to_string(static_cast<int>(at.x) / 8) + "," +
+                         std::to_string(static_cast<int>(at.y) / 8));
+    }
+    for (engine::TextMesh* mesh : world.FindObjectsOfType<engine::TextMesh>()) labels.push_back(mesh->text);
+    std::sort(labels.begin(), labels.end());
+    std::string all;
+    for (const std::string& label : labels) all += label + "\n";
+    return all;
+}
+
+std::vector<engine::GameObject*> ControlsCovering(engine::World& world, const engine::GameObject& target) {
+    const auto point = engine::ScreenPointOf(const_cast<engine::GameObject&>(target));
+    if (!point) return {};
+    engine::GameObject* hit = engine::InstallInput().Pick(*point).object;
+    if (!hit || IsWithin(hit, target) || IsWithin(&target, *hit)) return {};
+    // The smallest part of the covering thing that holds controls a press reaches, short of what
+    // also holds the target.
+    const std::vector<engine::Button*> buttons = world.FindObjectsOfType<engine::Button>();
+    for (engine::GameObject* part = hit; part && !IsWithin(&target, *part); part = part->parent()) {
+        std::vector<engine::GameObject*> controls;
+        for (engine::Button* button : buttons) {
+            engine::GameObject& object = *button->gameObject();
+            if (!button->IsInteractable() || !IsWithin(&object, *part) || LeavesTheGame(object, *button)) continue;
+            if (Reachable(object)) controls.push_back(&object);
+        }
+        if (!controls.empty()) return controls;
+    }
+    return {};
 }
 
 }  // namespace game::ScreenReading

@@ -48,5 +48,11 @@ std::vector<SeenBalloon> RainBalloons(engine::World& world);
 std::optional<engine::Vec3> ClearAim(const engine::GameObject& target, engine::Vec3 aim, float reach);
 // The first control that accepts a press, is drawn, and posts `message` when pressed.
 engine::GameObject* ButtonPosting(engine::World& world, const std::string& message);
+// What the interface says and where it says it, in one text: when it stays the same, nothing on
+// the screen has changed for the player.
+std::string VisibleLabels(engine::World& world);
+// When something is drawn over `target` and takes the presses meant for it, the controls of that
+// covering thing a press reaches now, except those that would leave the game; otherwise none.
+std::vector<engine::GameObject*> ControlsCovering(engine::World& world, const engine::GameObject& target);
 
 }  // namespace game::ScreenReading

@@ -29,6 +29,9 @@ public:
     static constexpr float kAimReach = 0.45f;
 
     void Step(AutoPlayer& player) override;
+    // The level's own waits (a sum, a bird's flight, the rain) are long; its player retries
+    // taps itself, so only a level that shows nothing new for this long counts as stuck.
+    double patience() const override { return 30.0; }
 
 private:
     struct RainBalloon {

@@ -1,5 +1,6 @@
 #include "game/core/game_state.h"
 
+#include "engine/base/local_date_time.h"
 #include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -29,6 +30,38 @@ const GameState::SwitchKey GameState::kSwitchKeys[4] = {
 namespace {
 constexpr int32_t kLowestDifficulty = 1;
 constexpr int32_t kHighestDifficulty = 3;
+
+using engine::KeyValueStore;
+
+// A stored value of the wrong kind (a text under a number's key, or the other way round) is not
+// used; one warning names the key, what was found and what is used instead.
+int32_t StoredInt(const KeyValueStore& store, const char* key, int32_t fallback) {
+    if (store.KindOf(key) == KeyValueStore::Kind::Text) {
+        engine::Log::Warning(std::string("stored ") + key + " is the text \"" + store.GetString(key) +
+                             "\", not an integer; using " + std::to_string(fallback));
+        return fallback;
+    }
+    return store.GetInt(key, fallback);
+}
+
+std::string StoredText(const KeyValueStore& store, const char* key, const std::string& fallback) {
+    if (store.KindOf(key) == KeyValueStore::Kind::Integer) {
+        engine::Log::Warning(std::string("stored ") + key + " is the integer " + std::to_string(store.GetInt(key)) +
+                             ", not a text; using \"" + fallback + "\"");
+        return fallback;
+    }
+    return store.GetString(key, fallback);
+}
+
+// The rate-us prompt reads the date back; a text that is no date would count as "never shown"
+// without a word.
+std::string StoredDate(const KeyValueStore& store, const char* key) {
+    std::string text = StoredText(store, key, "");
+    if (text.empty() || engine::ParseLocalDateTime(text)) return text;
+    engine::Log::Warning(std::string("stored ") + key + " \"" + text + "\" is not a date and time; using \"\"");
+    return "";
+}
+
 }  // namespace
 
 void GameState::Awake() {
@@ -80,14 +113,14 @@ void GameState::InitializeGameState() {
 void GameState::LoadGameState() {
     const engine::KeyValueStore& store = engine::Services::Storage();
     GameState& state = Recorded();
-    if (store.HasKey("PlayMusic")) state.playMusic = store.GetInt("PlayMusic", 0) == 1;
-    state.RatedGame = store.GetInt("RatedGame", 0);
-    state.DateLastRateShow = store.GetString("DateLastRateShow", "");
+    if (store.HasKey("PlayMusic")) state.playMusic = StoredInt(store, "PlayMusic", 0) == 1;
+    state.RatedGame = StoredInt(store, "RatedGame", 0);
+    state.DateLastRateShow = StoredDate(store, "DateLastRateShow");
     for (const ScoreKey& s : kScoreKeys) {
         int32_t& score = *state.BestScoreOf(s.screen);
-        score = store.GetInt(s.key, score);
+        score = StoredInt(store, s.key, score);
     }
-    const int32_t difficulty = store.GetInt("LevelDificculty", state.levelDificculty);
+    const int32_t difficulty = StoredInt(store, "LevelDificculty", state.levelDificculty);
     if (difficulty < kLowestDifficulty || difficulty > kHighestDifficulty) {
         // The task level indexes its speeds by difficulty; a value from outside would break it.
         engine::Log::Warning("stored LevelDificculty " + std::to_string(difficulty) + " is out of range; using " +
@@ -95,10 +128,10 @@ void GameState::LoadGameState() {
     } else {
         state.levelDificculty = difficulty;
     }
-    state.Language = store.GetString("Language", state.Language);
+    state.Language = StoredText(store, "Language", state.Language);
     // The switches came after the first stored files: an absent key gives the switch's default.
     for (const SwitchKey& s : kSwitchKeys) {
-        const int32_t stored = store.GetInt(s.key, s.byDefault ? 1 : 0);
+        const int32_t stored = StoredInt(store, s.key, s.byDefault ? 1 : 0);
         if (stored != 0 && stored != 1)
             engine::Log::Warning(std::string("stored ") + s.key + " " + std::to_string(stored) +
                                  " is neither 0 nor 1; using " + (s.byDefault ? "1" : "0"));

@@ -24,6 +24,13 @@ bool StaysInside(const std::string& directory) {
     return true;
 }
 
+// Whether `full` (canonical) is `base` (canonical) or lies below it.
+bool IsWithin(const fs::path& full, const fs::path& base) {
+    auto [baseEnd, fullAt] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
+    (void)fullAt;
+    return baseEnd == base.end();
+}
+
 }  // namespace
 
 FileManager* FileManager::Instance() {
@@ -53,6 +60,14 @@ std::string FileManager::FullPath(const std::string& directory) const {
         return {};
     }
     if (!StaysInside(directory)) {
+        engine::Log::Error("Error: The directory " + directory + " lies outside the data folder");
+        return {};
+    }
+    // Symlinks are followed to where they lead: one inside the folder may point anywhere.
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(path, ec);
+    const fs::path full = ec ? fs::path() : fs::weakly_canonical(base / directory, ec);
+    if (ec || !IsWithin(full, base)) {
         engine::Log::Error("Error: The directory " + directory + " lies outside the data folder");
         return {};
     }
@@ -126,6 +141,13 @@ std::vector<std::string> FileManager::List(const std::string& directory, EntryKi
 void FileManager::destroyInstance() {
     engine::Log::Info("Instance destroyed");
     instance = nullptr;
+}
+
+void FileManager::Fields(engine::FieldVisitor& f) {
+    std::string shown = path;
+    f("path", shown);
+    if (!path.empty() && shown != path)
+        engine::Log::Warning("FileManager.path is the data folder and cannot be set; it stays " + path);
 }
 
 void FileManager::Operations(engine::OperationTable<FileManager>& ops) {

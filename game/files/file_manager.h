@@ -3,7 +3,7 @@
 // the log; nothing on disk is ever changed. One instance, made on first use.
 //
 // Every folder name is relative to the data folder. A name that would reach outside it (an
-// absolute path, or one with a ".." part) is refused with an error line, and so is every name
+// absolute path, a ".." part, or a symlink that leads out) is refused with an error line, and so is every name
 // before initialize() has set the data folder, so no caller can make the manager look elsewhere
 // on the device.
 #pragma once
@@ -21,7 +21,7 @@ public:
     static constexpr const char* kObjectName = "FileManager";
     static constexpr const char* kGameDataFolder = "gamedata";
 
-    std::string path;  // the data folder, set by initialize()
+    std::string path;  // the data folder, set by initialize() and by nothing else
 
     // The instance, made (on a new object named "FileManager") when there is none.
     static FileManager* Instance();
@@ -37,7 +37,9 @@ public:
     // Forgets the instance; its object stays. Run when the application quits.
     void destroyInstance();
 
-    void Fields(engine::FieldVisitor& f) override { f("path", path); }
+    // The path is shown but cannot be set from data or a control client: it is what keeps every
+    // name inside the data folder.
+    void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<FileManager>& ops);
 
 private:

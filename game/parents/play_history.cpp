@@ -296,7 +296,7 @@ std::string PlayHistory::ExportCsv(const std::string& csvPath) const {
                 answers + "," + seconds + "," + OutcomeName(t.outcome) + ",,,,\n";
     }
     std::string error;
-    if (!engine::FileIo::WriteAtomically(csvPath, csvPath + ".tmp", text, error)) {
+    if (!engine::FileIo::WriteAtomically(csvPath, text, error)) {
         engine::Log::Error("cannot export the play history: " + error);
         return "";
     }

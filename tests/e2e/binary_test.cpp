@@ -155,6 +155,20 @@ TEST_F(BinaryTest, ControlStopsAdvancingAtUntil) {
     EXPECT_EQ(answer["stopped"], true);
 }
 
+TEST_F(BinaryTest, AbsurdAdvanceDurationsAreRefusedAndTheSessionGoesOn) {
+    const e2e::Finished run =
+        e2e::Run(Game({"--control"}), "advance 1.5e17\nadvance 86400.5\nadvance -1\nadvance 0.1\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = e2e::Lines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    for (int i = 0; i < 3; ++i) {
+        const json refused = json::parse(lines[i]);
+        EXPECT_EQ(refused["ok"], false) << lines[i];
+        EXPECT_NE(refused["error"].get<std::string>().find("advance"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(json::parse(lines[3])["frame"], 6);  // nothing ran before
+}
+
 TEST_F(BinaryTest, ScriptCommandsRunAtTheirGameTimes) {
     const std::string script = File("play.txt",
                                     "# two at once, then one later\n"

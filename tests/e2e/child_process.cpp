@@ -111,6 +111,10 @@ std::optional<std::string> ChildProcess::ReadLine(int timeoutMs) {
     }
 }
 
+void ChildProcess::Kill() {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+}
+
 Finished ChildProcess::Wait(int timeoutMs) {
     CloseInput();
     Finished result;

@@ -27,6 +27,8 @@ public:
     // The next line of standard output (without its newline), or nullopt after the timeout or
     // at the end of the output.
     std::optional<std::string> ReadLine(int timeoutMs);
+    // SIGKILL now; Wait() then reads what the child wrote before it died.
+    void Kill();
     // Closes the input, reads both outputs to their end and waits; kills the child after the timeout.
     Finished Wait(int timeoutMs);
 

@@ -58,7 +58,7 @@ protected:
 };
 
 // The reference view the scenes are laid out for: 9 x 16 units around the origin.
-constexpr float kHalfWidth = 4.5f, kHalfHeight = 8.0f;
+constexpr float kHalfHeight = 8.0f;
 // What a child must see and reach stays this close to the middle, so that a phone of 9:18
 // (8 units across) still shows it.
 constexpr float kReach = 4.0f;

@@ -164,7 +164,7 @@ TEST_F(AnimationTest, AClipFileLoads) {
 
 TEST_F(AnimationTest, ABadClipFileLogsOneErrorNamingItAndTheFault) {
     const std::pair<std::string, std::string> cases[] = {
-        {"not json {", "not valid JSON"},
+        {"not json {", "expected JSON, found a syntax error at line 1"},
         {R"([1, 2])", "at /: expected an object"},
         {R"({"lenght": 1})", "/lenght: expected a known key"},
         {R"({"length": -1})", "/length"},

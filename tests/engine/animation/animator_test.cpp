@@ -262,7 +262,7 @@ TEST_F(AnimatorTest, ABadControllerFileLogsAnErrorAndTheAnimatorDoesNothing) {
         return data.dump();
     };
     const std::pair<std::string, std::string> cases[] = {
-        {"{ not json", "not valid JSON"},
+        {"{ not json", "expected JSON, found a syntax error at line 1"},
         {with("/states", json::array()), "/states: expected at least one state"},
         {with("/states/1/name", "Idle"), "/states/1/name: expected a new state name"},
         {with("/states/1/name", "*"), "/states/1/name"},

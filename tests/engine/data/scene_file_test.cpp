@@ -1,11 +1,16 @@
 #include "sample_components.h"
 
+#include "engine/base/file_read.h"
 #include "engine/data/object_dump.h"
 #include "engine/data/scene_file.h"
 #include "support/temp_assets.h"
 #include "support/trace_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 using namespace data_test;
@@ -129,6 +134,12 @@ TEST_F(SceneFileTest, BadFilesNameFilePointerAndExpectation) {
          "/objects/0/components/0/fields/speed: expected a number that fits a float"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Lifecycle", "enabled": "no"}]}]})",
          "/objects/0/components/0/enabled: expected true or false"},
+        // Past the range of a double: the JSON library itself cannot hold the number.
+        {R"({"objects": [{"name": "A"}, {"name": "B", "transform": {"position": [0, 1e400]}}]})",
+         "/objects/1/transform/position/1: expected a value the game can read, found number overflow parsing '1e400'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Spawner", "fields": {"prefab": {"prefab": "../../x.json"}}}]}]})",
+         "/objects/0/components/0/fields/prefab: expected an asset path inside the assets folder (\"../../x.json\" leads "
+         "out of it)"},
     };
     for (const Case& c : cases) {
         assets.Write("scenes/Bad.json", c.text);
@@ -149,13 +160,38 @@ TEST_F(SceneFileTest, AMissingTemplateIsAFaultOfTheFileThatNamesIt) {
 }
 
 TEST_F(SceneFileTest, NestingDeeperThanAnySceneNeedsIsRefusedNotFollowed) {
-    std::string deep = R"({"name": "L"})";
-    for (int i = 0; i < 5000; ++i) deep = R"({"name": "L", "children": [)" + deep + "]}";
-    assets.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+    // Children past what a scene needs are refused by the scene reader; brackets nested past what
+    // any file needs are refused before the reader walks them.
+    const struct {
+        int levels;
+        const char* fault;
+    } cases[] = {
+        {100, "expected no deeper nesting (at most 64 levels of children)"},
+        {5000, ": expected at most 256 levels of nesting, found more at line 1, column "},
+    };
+    for (const auto& c : cases) {
+        std::string deep = R"({"name": "L"})";
+        for (int i = 0; i < c.levels; ++i) deep = R"({"name": "L", "children": [)" + deep + "]}";
+        assets.Write("scenes/Deep.json", R"({"objects": [)" + deep + "]}");
+        SceneData scene;
+        const LoadResult result = ParseScene("Deep", scene);
+        ASSERT_FALSE(result.ok()) << c.levels;
+        EXPECT_NE(result.error().find(c.fault), std::string::npos) << result.error();
+    }
+}
+
+TEST_F(SceneFileTest, AFifoADeviceOrAHugeFileInPlaceOfASceneIsRefusedAtOnce) {
+    const std::string file = assets.File("scenes/Odd.json");
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);  // with no writer: a plain open would wait for ever
     SceneData scene;
-    const LoadResult result = ParseScene("Deep", scene);
-    ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().find("expected no deeper nesting (at most 64 levels of children)"), std::string::npos);
+    EXPECT_NE(ParseScene("Odd", scene).error().find(file), std::string::npos);
+    std::filesystem::remove(file);
+    ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0);  // would read without end
+    EXPECT_NE(ParseScene("Odd", scene).error().find(file), std::string::npos);
+    std::filesystem::remove(file);
+    assets.Write("scenes/Odd.json", R"({"objects": [], "pad": ")" + std::string(kMaxAssetFileBytes, ' ') + "\"}");
+    EXPECT_EQ(ParseScene("Odd", scene).error(),
+              file + ": cannot read the file (" + file + " is larger than 16 MiB)");
 }
 
 TEST_F(SceneFileTest, EveryFaultOfAFileIsListedOnItsOwnLine) {

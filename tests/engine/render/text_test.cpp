@@ -44,6 +44,25 @@ TEST(FontsTest, OutlineRunIsWiderAndCoversMoreThanItsFill) {
     EXPECT_GT(Coverage(*outlined->outline), Coverage(*outlined->fill));
 }
 
+// Each new size opens two fonts (fill and outline); past the limit of open fonts the cache closes
+// them all, and the fill font of the run being made must survive that.
+TEST(FontsTest, RunsStayRightWhileTheOpenFontsAreRecycled) {
+    Fonts::Clear();
+    std::vector<std::shared_ptr<const TextRun>> runs;
+    (void)Fonts::Render({"Start", 18});  // one font on its own: the fills now open at odd counts
+    for (int size = 20; size < 140; ++size) runs.push_back(Fonts::Render({"Браво 7", size, 1 + size % 3}));
+    Fonts::Clear();
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run->key.pixelSize);
+        auto fresh = Fonts::Render(run->key);
+        ASSERT_TRUE(run->fill && run->outline);
+        EXPECT_EQ(run->width, fresh->width);
+        EXPECT_EQ(run->fill->raw(), fresh->fill->raw());
+        EXPECT_EQ(run->outline->raw(), fresh->outline->raw());
+        Fonts::Clear();
+    }
+}
+
 TEST(FontsTest, SameKeySharesOneRunAndMeasureAgreesWithIt) {
     const TextRunKey key{"12 - 5", 36, 2, FontStyle::Bold, TextAlignment::Center};
     auto a = Fonts::Render(key);

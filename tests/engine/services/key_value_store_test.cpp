@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 using namespace engine;
@@ -122,13 +123,10 @@ TEST_F(FileStoreTest, AWorldThatEndsBeforeItsFrameEndsDoesNotStopLaterWrites) {
 }
 
 TEST_F(FileStoreTest, WritesGoThroughATemporaryFileThatIsRenamedOverTheOldOne) {
-    // A temporary file left by a run that died mid-write is neither read nor a problem.
-    folder.Write("progress.json.tmp", "{\"half\": ");
     folder.Write("progress.json", "{\"old\": 1}");
     FileKeyValueStore store(Path());
-    EXPECT_EQ(store.temporaryPath(), Path() + ".tmp");
+    EXPECT_EQ(store.temporaryPrefix(), Path() + ".tmp-");
     EXPECT_EQ(store.GetInt("old"), 1);
-    EXPECT_FALSE(store.HasKey("half"));
     // The old file is never written in place: a reader holding it open still sees it whole.
     struct stat before {};
     ASSERT_EQ(stat(Path().c_str(), &before), 0);
@@ -145,6 +143,69 @@ TEST_F(FileStoreTest, WritesGoThroughATemporaryFileThatIsRenamedOverTheOldOne) {
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back()["op"], "write");
     EXPECT_EQ(writes.back()["key"], Path());
+}
+
+TEST_F(FileStoreTest, LeftoversOfKilledWritersAreRemovedAtStartAndNeverRead) {
+    // Names a killed run leaves: the fixed name of earlier versions, and fresh names of writers
+    // that are gone (no process has id 0x7ffffff0). A live writer's file (this process's parent)
+    // is left alone.
+    const std::string live = "progress.json.tmp-" + std::to_string(getppid()) + "-0000beef";
+    folder.Write("progress.json.tmp", "{\"half\": ");
+    folder.Write("progress.json.tmp-2147483632-1234abcd", "{\"half\": 2");
+    folder.Write(live, "{}");
+    folder.Write("progress.json.tmpfile", "not ours");
+    folder.Write("progress.json", "{\"old\": 1}");
+    FileKeyValueStore store(Path());
+    EXPECT_EQ(store.GetInt("old"), 1);
+    EXPECT_FALSE(store.HasKey("half"));
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"progress.json", live, "progress.json.tmpfile"}));
+}
+
+TEST_F(FileStoreTest, ASymlinkPlantedWhereTheTemporaryFileGoesIsNeverWrittenThrough) {
+    // Whatever name an attacker guesses, the write makes its own file and leaves the target alone.
+    folder.Write("victim", "precious");
+    for (const std::string& name : std::vector<std::string>{"progress.json.tmp", "progress.json.tmp-" + std::to_string(getpid()) + "-00000000"})
+        ASSERT_EQ(symlink(folder.File("victim").c_str(), folder.File(name).c_str()), 0);
+    FileKeyValueStore store(Path());
+    for (int i = 0; i < 20; ++i) {
+        store.SetInt("k", i);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(folder.Read("victim"), "precious");
+    EXPECT_EQ(ReadJson(folder, "progress.json"), (nlohmann::json{{"k", 19}}));
+    EXPECT_FALSE(std::filesystem::is_symlink(Path()));
+}
+
+TEST_F(FileStoreTest, AFifoOrADeviceInPlaceOfTheFileIsSetAsideAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"a symlink to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); },
+         "not a regular file"},
+        {"a file past the size cap",
+         [](const std::string& p) {
+             std::ofstream(p) << "{\"Language\": \"" << std::string(FileKeyValueStore::kMaxStoreFileBytes, 'a') << "\"}";
+         },
+         "larger than 4 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        c.make(Path());
+        trace.Clear();
+        FileKeyValueStore store(Path());  // returns: a FIFO with no writer would block a plain open
+        EXPECT_TRUE(store.values().empty());
+        EXPECT_FALSE(store.setAsidePath().empty());
+        EXPECT_TRUE(trace.Logged("error", c.reason));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Path())));
+        store.SetInt("k", 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(FileKeyValueStore(Path()).GetInt("k"), 1);
+    }
 }
 
 TEST_F(FileStoreTest, MissingFoldersAreMadeOnTheFirstWrite) {
@@ -188,6 +249,7 @@ TEST_F(FileStoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     EXPECT_GT(sawFile, 0);
     FileKeyValueStore after(Path());  // and it loads without being set aside
     EXPECT_TRUE(after.setAsidePath().empty());
+    EXPECT_EQ(FilesIn(folder.path()), (std::vector<std::string>{"progress.json"}));  // no temporary file left
 }
 
 TEST_F(FileStoreTest, ABadFileIsMovedAsideNamedInTheLogAndTheStoreStartsEmpty) {

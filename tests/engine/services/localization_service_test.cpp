@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace engine;
 using testing_support::TempFolder;
@@ -171,5 +175,46 @@ TEST(LocalizationFiles, LanguagesLoadFromTheAssetsFolderAndBadFilesAreReportedOn
     service.Reload();
     EXPECT_TRUE(service.ChangeLanguage("mk"));
     EXPECT_EQ(service.Languages().size(), 2u);
+    Assets::SetRoot(oldRoot);
+}
+
+// Each row damages the Macedonian file: the language is refused with one error naming the file
+// and the fault, and the game stays with the language it has.
+TEST(LocalizationFiles, DamagedOrHostileFilesAreRefusedWithTheFileAndTheFault) {
+    TempFolder assets;
+    const std::string oldRoot = Assets::root();
+    Assets::SetRoot(assets.path());
+    assets.Write("i18n/en-US.json", English().dump());
+    const std::string file = assets.File("i18n/mk.json");
+    nlohmann::json escaping = Macedonian();
+    escaping["voice"]["start"] = "../../../../etc/passwd";
+    nlohmann::json absolute = Macedonian();
+    absolute["voice"]["good/bye"] = "/etc/passwd";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string fault;
+    } cases[] = {
+        {"a voice path out of the assets", [&] { assets.Write("i18n/mk.json", escaping.dump()); },
+         "mk.json: /voice/start: expected a path inside the assets folder, found \"../../../../etc/passwd\""},
+        {"an absolute voice path", [&] { assets.Write("i18n/mk.json", absolute.dump()); },
+         "mk.json: /voice/good~1bye: expected a path inside the assets folder, found \"/etc/passwd\""},
+        {"a number past a double", [&] { assets.Write("i18n/mk.json", R"({"code": "mk", "texts": {"a": 1e400}})"); },
+         "mk.json: /texts/a: expected a value the game can read, found number overflow parsing '1e400'"},
+        {"truncated", [&] { assets.Write("i18n/mk.json", R"({"code": "mk", "te)"); }, "mk.json: expected JSON"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }, "is not a regular file"},
+        {"a symlink to a device", [&] { ASSERT_EQ(symlink("/dev/zero", file.c_str()), 0); }, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        c.make();
+        TraceCapture trace;
+        LocalizationService service;
+        EXPECT_FALSE(service.ChangeLanguage("mk"));
+        EXPECT_EQ(service.CurrentLanguageCode(), "en-US");
+        ASSERT_EQ(trace.Logs("error").size(), 1u);
+        EXPECT_NE(trace.Logs("error")[0].find(c.fault), std::string::npos) << trace.Logs("error")[0];
+    }
     Assets::SetRoot(oldRoot);
 }

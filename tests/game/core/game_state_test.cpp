@@ -1,4 +1,5 @@
 #include "core_fixture.h"
+#include "support/trace_capture.h"
 
 #include "engine/core/game_object.h"
 #include "engine/data/json_fields.h"
@@ -167,29 +168,51 @@ TEST_F(GameStateTest, OddStoredValues) {
         bool music;
         int32_t difficulty;
         const char* language;
+        const char* warning;  // the one warning expected, or nullptr for none
     } cases[] = {
-        {"music 2 reads as off", [](engine::KeyValueStore& s) { s.SetInt("PlayMusic", 2); }, false, 1, "en-US"},
-        {"music -1 reads as off", [](engine::KeyValueStore& s) { s.SetInt("PlayMusic", -1); }, false, 1, "en-US"},
+        {"music 2 reads as off", [](engine::KeyValueStore& s) { s.SetInt("PlayMusic", 2); }, false, 1, "en-US", nullptr},
+        {"music -1 reads as off", [](engine::KeyValueStore& s) { s.SetInt("PlayMusic", -1); }, false, 1, "en-US",
+         nullptr},
         {"music as a text reads as off", [](engine::KeyValueStore& s) { s.SetString("PlayMusic", "1"); }, false, 1,
-         "en-US"},
+         "en-US", "stored PlayMusic is the text \"1\", not an integer; using 0"},
         {"difficulty 0 is refused", [](engine::KeyValueStore& s) { s.SetInt("LevelDificculty", 0); }, false, 1,
-         "en-US"},
+         "en-US", "stored LevelDificculty 0 is out of range; using 1"},
         {"difficulty 7 is refused", [](engine::KeyValueStore& s) { s.SetInt("LevelDificculty", 7); }, false, 1,
-         "en-US"},
+         "en-US", "stored LevelDificculty 7 is out of range; using 1"},
+        {"difficulty as a text", [](engine::KeyValueStore& s) { s.SetString("LevelDificculty", "3"); }, false, 1,
+         "en-US", "stored LevelDificculty is the text \"3\", not an integer; using 1"},
+        {"a score as a text", [](engine::KeyValueStore& s) { s.SetString("ScoreSub50", "lots"); }, false, 1, "en-US",
+         "stored ScoreSub50 is the text \"lots\", not an integer; using 0"},
+        {"a language as a number", [](engine::KeyValueStore& s) { s.SetInt("Language", 5); }, false, 1, "en-US",
+         "stored Language is the integer 5, not a text; using \"en-US\""},
+        {"a rate-us date that is no date", [](engine::KeyValueStore& s) { s.SetString("DateLastRateShow", "yesterday"); },
+         false, 1, "en-US", "stored DateLastRateShow \"yesterday\" is not a date and time; using \"\""},
         {"an unknown language is kept, the service stays",
-         [](engine::KeyValueStore& s) { s.SetString("Language", "xx"); }, false, 1, "xx"},
+         [](engine::KeyValueStore& s) { s.SetString("Language", "xx"); }, false, 1, "xx", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Services::ResetToDefaults();
         engine::World w;
         c.put(Services::Storage());
+        testing_support::TraceCapture trace;
         auto* state = w.CreateObject("GameState")->AddComponent<GameState>();
         w.Frame(1 / 60.0f);
         EXPECT_EQ(state->playMusic, c.music);
         EXPECT_EQ(state->levelDificculty, c.difficulty);
         EXPECT_EQ(state->Language, c.language);
+        EXPECT_EQ(state->ScoreSub50, 0);
+        EXPECT_EQ(state->DateLastRateShow, "");
         EXPECT_EQ(Services::Localization().CurrentLanguageCode(), "en-US");
+        std::vector<std::string> storeWarnings;
+        for (const std::string& line : trace.Logs("warning")) {
+            if (line.rfind("stored ", 0) == 0) storeWarnings.push_back(line);
+        }
+        if (c.warning) {
+            EXPECT_EQ(storeWarnings, std::vector<std::string>{c.warning});
+        } else {
+            EXPECT_TRUE(storeWarnings.empty()) << storeWarnings[0];
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // touching the disk, keeps to the data folder, and makes a new instance after the old one is let go.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/json_fields.h"
 #include "engine/services/services.h"
 #include "game/files/file_gui.h"
 #include "game/files/file_manager.h"
@@ -173,6 +174,31 @@ TEST_F(FileManagerTest, NamesThatLeaveTheDataFolderAreRefused) {
             EXPECT_EQ(line.rfind("Checking directory ", 0), 0u) << name << ": " << line;
     }
     EXPECT_TRUE(fm.checkDirectory("inside"));
+}
+
+TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElsewhere) {
+    game::FileManager& fm = Ready();
+    Folder("inside/deeper");
+    testing_support::TempFolder elsewhere;
+    fs::create_directories(elsewhere.File("secret"));
+    fs::create_directory_symlink(elsewhere.path(), data.File("away"));
+    fs::create_directory_symlink(data.File("inside"), data.File("near"));  // stays inside: fine
+    EXPECT_FALSE(fm.checkDirectory("away"));
+    EXPECT_FALSE(fm.checkDirectory("away/secret"));
+    EXPECT_TRUE(fm.findSubDirectories("away").empty());
+    EXPECT_EQ(trace.Logs("error").size(), 3u);
+    EXPECT_TRUE(fm.checkDirectory("near"));
+    EXPECT_EQ(fm.findSubDirectories("near"), Lines{data.File("near/deeper")});
+
+    // The path is shown to a control client but never moved by one.
+    engine::GameObject* holder = world.Find(game::FileManager::kObjectName);
+    ASSERT_NE(holder, nullptr);
+    std::string error;
+    engine::SetField(fm, "path", "/", &error);
+    EXPECT_EQ(fm.path, data.path());
+    EXPECT_EQ(engine::DumpFields(fm)["path"], data.path());
+    EXPECT_TRUE(trace.Logged("warning", "cannot be set"));
+    EXPECT_FALSE(fm.checkDirectory("etc"));
 }
 
 TEST_F(FileManagerTest, BeforeInitializeNoNameIsLookedUp) {
