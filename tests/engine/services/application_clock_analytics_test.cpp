@@ -44,6 +44,9 @@ TEST(ApplicationService, OnlyAddressesWithASchemeAreLaunched) {
         {"--help", false},             {"-x:y", false},                 {"no-scheme", false},
         {":empty", false},             {"http://a\nb", false},          {"9p://x", false},
         {"", false},
+        // A scheme is letters, digits, "+", "-" and "." after a first letter; nothing else.
+        {"a1.b+c-d:x", true},          {"ht_tp://x", false},            {"a b://x", false},
+        {"x;y:z", false},              {"/etc/passwd", false},
     };
     for (auto& [url, ok] : cases) EXPECT_EQ(IsLaunchableUrl(url), ok) << url;
     ApplicationService app;
