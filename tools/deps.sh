@@ -16,7 +16,7 @@ SKYSUMS_PACKAGE_PACKAGES=(
 # with the validators of its desktop entry, metadata and contents; clang for the second
 # compiler, the sanitizer build and the fuzz targets.
 SKYSUMS_TEST_PACKAGES=(
-  libgtest-dev libbenchmark-dev clang
+  libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   espeak-ng sox libsox-fmt-all vorbis-tools opus-tools
   xvfb xdotool imagemagick x11-utils
   "${SKYSUMS_PACKAGE_PACKAGES[@]}" desktop-file-utils appstream lintian man-db
