@@ -70,9 +70,10 @@ namespace {
 // size from SDL's renderer, not the old frame stretched over it: the renderer keeps drawing into
 // its frame picture, whose size SDL would report as the window's.
 TEST(WindowTest, SdlRendererFrameFollowsTheWindowsNewSize) {
+    auto opened = Window::Open({"test", 200, 300, false, true});
+    if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+    std::unique_ptr<Window> window = std::move(*opened);
     std::string error;
-    auto window = Window::Open({"test", 200, 300, false, true}, &error);
-    if (!window) GTEST_SKIP() << "no video driver here: " << error;
     SDL_Renderer* renderer = SDL_CreateRenderer(window->handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     ASSERT_TRUE(renderer) << SDL_GetError();
     auto device = SdlRenderDevice::Create(window->handle(), renderer, &error);
