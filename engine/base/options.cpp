@@ -224,16 +224,6 @@ std::string VersionText() {
 #endif
 }
 
-namespace {
-Options& Current() {
-    static Options options;
-    return options;
-}
-}  // namespace
-
-const Options& LaunchOptions() { return Current(); }
-void SetLaunchOptions(Options options) { Current() = std::move(options); }
-
 std::optional<int> ReportCommandLine(const ParsedCommandLine& parsed, const std::string& program) {
     switch (parsed.action) {
         case ParsedCommandLine::Action::Run: return std::nullopt;

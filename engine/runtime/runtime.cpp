@@ -140,7 +140,6 @@ int Runtime::Start() {
 }
 
 int Runtime::SetUp() {
-    SetLaunchOptions(options_);
     InstallStopSignals();
     if (!options_.trace.empty()) {
         if (Status opened = Trace::Open(options_.trace); !opened) {
