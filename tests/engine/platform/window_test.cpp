@@ -39,7 +39,6 @@ TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
         EXPECT_NEAR(c.r, 0, 0.01);
         render.SetDevice(nullptr);  // the renderer goes before its window
     }
-    Screen::SetSize(540, 960);
 }
 
 }  // namespace

@@ -11,10 +11,7 @@ using render_testing::Near;
 
 namespace {
 
-class TextureTest : public render_testing::RenderTest {
-protected:
-    TextureTest() { Assets::ClearCache(); }
-};
+using TextureTest = render_testing::RenderTest;
 
 TEST_F(TextureTest, PngPixelsCountFromTheBottomLeft) {
     auto t = Assets::Load<Texture>("corners.png");
