@@ -21,24 +21,15 @@ using scene_testing::LevelSession;
 
 namespace {
 
-class AnswerRevealScene : public ::testing::Test {
+class AnswerRevealScene : public scene_testing::IdleLevelTest<> {
 protected:
     void SetUp() override {
-        LevelRunSettings s;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_NE(level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
         reveal = level->GetComponent<game::AnswerReveal>();
         ASSERT_NE(reveal, nullptr);
         EXPECT_TRUE(game::GameState::Instance->showRightAnswer) << "on by default";
         session->world().bus().Post(nullptr, "NewTask");
         RunFor(4);  // the sum has been read
-    }
-    void RunFor(double seconds) {
-        const double until = engine::Time::timeAsDouble() + seconds;
-        while (engine::Time::timeAsDouble() < until - 1e-9) session->Frame();
     }
     engine::GameObject* RightBalloon() const {
         for (const auto& b : level->results)
@@ -75,8 +66,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<LevelSession> session;
-    game::TaskManagerAddBirds* level = nullptr;
     game::AnswerReveal* reveal = nullptr;
 };
 

@@ -19,8 +19,6 @@
 #include <filesystem>
 
 using game::TaskNumbers::Shown;
-using scene_testing::LevelRunSettings;
-using scene_testing::LevelSession;
 
 namespace {
 
@@ -29,15 +27,10 @@ struct Played {
     std::string clip;
 };
 
-class ReadAloud : public ::testing::Test {
+class ReadAloud : public scene_testing::IdleLevelTest<> {
 protected:
     void SetUp() override {
-        LevelRunSettings s;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_NE(level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
         reader = level->GetComponent<game::TaskReader>();
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(game::GameState::Instance);
@@ -45,10 +38,6 @@ protected:
     }
     void TearDown() override { engine::Services::Localization().ChangeLanguage("en-US"); }
 
-    void RunFor(double seconds) {
-        const double until = engine::Time::timeAsDouble() + seconds;
-        while (engine::Time::timeAsDouble() < until - 1e-9) session->Frame();
-    }
     void Mark() { mark = session->events().size(); }
     // The spoken clips played (and stopped) on the voice source since the mark.
     std::vector<Played> Voice(const char* mode = "play") const {
@@ -91,8 +80,6 @@ protected:
         return engine::Commands::Run("tap-object Canvas/TaskText", engine::CommandContext{}).ok();
     }
 
-    std::unique_ptr<LevelSession> session;
-    game::TaskManagerAddBirds* level = nullptr;
     game::TaskReader* reader = nullptr;
     size_t mark = 0;
 };
