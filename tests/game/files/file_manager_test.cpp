@@ -190,15 +190,26 @@ TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElse
     EXPECT_TRUE(fm.checkDirectory("near"));
     EXPECT_EQ(fm.findSubDirectories("near"), Lines{data.File("near/deeper")});
 
-    // The path is shown to a control client but never moved by one.
+    // The path is shown to a control client but never moved by one, and the attempt fails
+    // (a `set` answers it as an error).
     engine::GameObject* holder = world.Find(game::FileManager::kObjectName);
     ASSERT_NE(holder, nullptr);
     std::string error;
-    engine::SetField(fm, "path", "/", &error);
+    EXPECT_FALSE(engine::SetField(fm, "path", "/", &error));
+    EXPECT_NE(error.find("FileManager.path"), std::string::npos) << error;
+    EXPECT_NE(error.find("data folder"), std::string::npos) << error;
     EXPECT_EQ(fm.path, data.path());
     EXPECT_EQ(engine::DumpFields(fm)["path"], data.path());
-    EXPECT_TRUE(trace.Logged("warning", "cannot be set"));
     EXPECT_FALSE(fm.checkDirectory("etc"));
+}
+
+TEST_F(FileManagerTest, BeforeInitializeThePathCannotBeSetEither) {
+    game::FileManager* fm = game::FileManager::Instance();
+    std::string error;
+    EXPECT_FALSE(engine::SetField(*fm, "path", "/", &error));
+    EXPECT_EQ(fm->path, "");
+    fm->initialize();
+    EXPECT_EQ(fm->path, data.path()) << "initialize() still sets it";
 }
 
 TEST_F(FileManagerTest, BeforeInitializeNoNameIsLookedUp) {
