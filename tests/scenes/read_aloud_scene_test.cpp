@@ -29,8 +29,11 @@ struct Played {
 
 class ReadAloud : public scene_testing::IdleLevelTest<> {
 protected:
+    virtual int Difficulty() const { return 1; }
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartLevel());
+        scene_testing::LevelRunSettings settings;
+        settings.difficulty = Difficulty();
+        ASSERT_NO_FATAL_FAILURE(StartLevel(settings));
         reader = level->GetComponent<game::TaskReader>();
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(game::GameState::Instance);
@@ -210,6 +213,36 @@ TEST_F(ReadAloud, TheBirdSaysItIsHomeOnceItSettlesInItsHouse) {
     const auto played = Voice();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_NE(played[0].clip.find("audio/voice/en-US/birdy_house_"), std::string::npos) << played[0].clip;
+}
+
+// The quickest difficulty: the next sum comes 2 s after a timeout, while the right answer's
+// equation is still being read.
+class ReadAloudQuick : public ReadAloud {
+protected:
+    int Difficulty() const override { return 3; }
+};
+
+TEST_F(ReadAloudQuick, TheEquationOfAMissedSumIsHeardWholeAndTheNextSumAfterIt) {
+    ASSERT_FLOAT_EQ(level->timeShowResult, 1.75f);
+    session->world().bus().Post(nullptr, "NewTask");
+    RunFor(3);  // the sum has been read
+    const auto equation = Expected("en-US", game::TaskReader::EquationWords(level->ShownNumbers(), level->Add));
+    Mark();
+    level->timerTask = 0.01f;  // the time runs out
+    session->Frame();
+    ASSERT_EQ(level->taskStatus, game::TaskManagerAddBirds::kIdle);
+    while (level->taskStatus != game::TaskManagerAddBirds::kTaskRunning) session->Frame();
+    const auto next = Expected("en-US", game::TaskReader::SumWords(level->ShownNumbers(), level->Add));
+    RunFor(4.5);  // within the next task's 5 s
+    const auto played = Voice();
+    ASSERT_FALSE(played.empty());
+    EXPECT_NE(played[0].clip.find("parrot_false"), std::string::npos) << "the verdict's line first";
+    std::vector<std::string> heard = Clips({played.begin() + 1, played.end()});
+    std::vector<std::string> wanted = equation;
+    wanted.insert(wanted.end(), next.begin(), next.end());
+    EXPECT_EQ(heard, wanted);
+    ExpectNoOverlap(played);
+    EXPECT_TRUE(Voice("stop").empty()) << "nothing was cut off";
 }
 
 // Every word has a clip in both languages that loads and is short, and all of them together
