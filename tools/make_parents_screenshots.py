@@ -43,9 +43,9 @@ def history(path):
             f.write(json.dumps(line) + "\n")
 
 
-def shoot(lang, data, out):
+def shoot(lang, data, out, window="540x960", tag=""):
     game = subprocess.Popen([GAME, "--headless", "--control", "--seed", "3", "--offline", "--lang", lang,
-                             "--data-dir", data, "--window", "540x960"],
+                             "--data-dir", data, "--window", window],
                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
 
     def ask(command):
@@ -56,7 +56,7 @@ def shoot(lang, data, out):
             sys.exit("%s: %s" % (command, answer))
         return answer
 
-    suffix = "en" if lang == "en-US" else "mk"
+    suffix = tag + ("en" if lang == "en-US" else "mk")
     ask("advance 1.5")
     ask("call MainMenu/CanvasMainMenu/GateParents ParentsGate Open")
     ask("advance 0.5")

@@ -1,5 +1,7 @@
 #include "engine/platform/window.h"
 
+#include "engine/platform/bare_x11.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -16,7 +18,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           settings.width, settings.height, flags);
     if (!window) {
@@ -24,7 +25,11 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 180, 180);
-    return std::unique_ptr<Window>(new Window(window, settings.fullscreen, settings.width, settings.height));
+    // Full screen once the window exists, the way F11 does it: it then also covers a display that
+    // has no window manager, and leaving it comes back to the size asked for.
+    std::unique_ptr<Window> opened(new Window(window, false, settings.width, settings.height));
+    if (settings.fullscreen) opened->SetFullscreen(true);
+    return opened;
 }
 
 Window::~Window() {
@@ -46,11 +51,24 @@ uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
-    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        coveredByHand_ = BareX11::LacksWindowManager(window_);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
     fullscreen_ = on;
-    // Without a window manager nobody gives the window its old size back.
-    if (!on && windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    if (on) {
+        // Nobody else will make the X window as large as the picture SDL now lays out.
+        SDL_Rect display{0, 0, 0, 0};
+        if (coveredByHand_ && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0)
+            BareX11::Place(window_, display.x, display.y, display.w, display.h);
+        return;
+    }
+    // Without a window manager nobody gives the window its old size back (nor its place).
+    if (windowedWidth_ > 0 && windowedHeight_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    if (coveredByHand_) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    coveredByHand_ = false;
 }
 
 Vec2 Window::pointSize() const {

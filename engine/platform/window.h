@@ -50,6 +50,8 @@ private:
     SDL_Window* window_;
     bool fullscreen_;
     int windowedWidth_ = 0, windowedHeight_ = 0;  // the size before full screen
+    int windowedX_ = 0, windowedY_ = 0;            // and its place
+    bool coveredByHand_ = false;                   // full screen on an X server with no window manager
 };
 
 }  // namespace engine

@@ -95,6 +95,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, SDL
 }
 
 bool SdlRenderDevice::MakeFrame(std::string* error) {
+    // While a picture is the target, SDL answers that picture's size: the window's is asked with none.
+    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
     width_ = std::max(1, width_);
     height_ = std::max(1, height_);

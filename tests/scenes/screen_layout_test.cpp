@@ -1,7 +1,7 @@
 // Every screen of the game at every window shape a child or a parent may give it, from a small
 // portrait phone to a full HD landscape monitor: the real scenes, headless, visited in turn (the
-// splash, the main menu's three pages, its questions, its settings drop-down and the parents' gate,
-// both level menus, both task levels), and on each the window is turned through the four sizes while the screen shows, as a window
+// splash, the main menu's three pages, its questions, its settings drop-down, the parents' gate
+// and page, both level menus, both task levels), and on each the window is turned through the four sizes while the screen shows, as a window
 // resized or put in full screen would be. At each size: every control a child can tap lies
 // inside the window, is big enough for a finger, overlaps no other control and is what a tap at
 // its middle reaches; every text shows whole inside the window, and a button's label stays
@@ -224,6 +224,8 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsEveryWindowWithLargeSeparateControls) {
                         &game::GameState::Instance->ScoreSub10, &game::GameState::Instance->ScoreSub20,
                         &game::GameState::Instance->ScoreSub50, &game::GameState::Instance->ScoreSub100})
         *score = 999;
+    ASSERT_TRUE(Open("ScreenToParents", "ParentsPage"));
+    CheckScreen("the parents' page");
     ASSERT_TRUE(Open("ScreenToMenuAdd", "MenuLevelAdd"));
     CheckScreen("the addition ranges");
     ASSERT_TRUE(Open("ScreenToMenuSub", "MenuLevelSub"));

@@ -6,9 +6,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sdl_render_device.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/render_module.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using namespace engine;
@@ -57,6 +59,29 @@ TEST(WindowTest, LeavingFullScreenGivesBackTheWindowsSize) {
     window->ToggleFullscreen();
     window->ToggleFullscreen();
     EXPECT_EQ(window->pointSize(), (Vec2{360, 640})) << "and again";
+}
+
+}  // namespace
+
+namespace {
+
+// A window that changes size (full screen, a window manager's resize) gets a frame of its new
+// size from SDL's renderer, not the old frame stretched over it: the renderer keeps drawing into
+// its frame picture, whose size SDL would report as the window's.
+TEST(WindowTest, SdlRendererFrameFollowsTheWindowsNewSize) {
+    std::string error;
+    auto window = Window::Open({"test", 200, 300, false, true}, &error);
+    if (!window) GTEST_SKIP() << "no video driver here: " << error;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window->handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    auto device = SdlRenderDevice::Create(window->handle(), renderer, &error);
+    ASSERT_TRUE(device) << error;
+    ASSERT_EQ(device->width(), 200);
+    SDL_SetWindowSize(window->handle(), 320, 240);
+    device->Resize(0, 0);
+    EXPECT_EQ(device->width(), 320);
+    EXPECT_EQ(device->height(), 240);
+    device.reset();  // the device owns the renderer and goes before its window
 }
 
 }  // namespace
