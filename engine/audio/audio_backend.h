@@ -25,6 +25,8 @@ public:
     virtual void Resume(VoiceId voice) = 0;
     // Once per frame, after the sources have updated.
     virtual void Update() {}
+    // The world has gone to another scene: let go of what only the old one needed.
+    virtual void SceneChanged() {}
     // Voices started and not yet stopped (or, with a device, still sounding): for inspection.
     virtual int liveVoices() const = 0;
 };

@@ -9,11 +9,6 @@
 namespace engine {
 namespace {
 
-std::function<void(const AudioClip&)>& LoadHook() {
-    static std::function<void(const AudioClip&)> hook;
-    return hook;
-}
-
 bool ReadWholeFile(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -39,11 +34,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("bad sound " + path + ": " + error);
         return nullptr;
     }
-    auto clip = std::make_shared<AudioClip>(path, file, *info);
-    if (LoadHook()) LoadHook()(*clip);
-    return clip;
+    return std::make_shared<AudioClip>(path, file, *info);
 }
-
-void AudioClip::SetLoadHook(std::function<void(const AudioClip&)> hook) { LoadHook() = std::move(hook); }
 
 }  // namespace engine

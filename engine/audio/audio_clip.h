@@ -4,7 +4,6 @@
 
 #include "engine/audio/sound_info.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,9 +24,6 @@ public:
     // The asset loader: reads the headers of assets/<path>. A missing or unreadable file logs one
     // error naming it and gives nullptr, so the sources that use it stay silent.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
-
-    // Called for every clip loaded while set (the sound device decodes clips up front with it).
-    static void SetLoadHook(std::function<void(const AudioClip&)> hook);
 
 private:
     std::string path_;

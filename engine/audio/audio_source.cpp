@@ -154,10 +154,7 @@ void AudioSource::SetTime(float seconds) {
     t = std::min(t, v.clip->lengthAsDouble());
     if (!Waiting(v)) v.begin = v.paused ? v.pausedAt : Now();
     v.offset = t;
-    if (v.sounding) {
-        Sound(v, loop);
-        if (v.paused) Backend().Pause(v.id);
-    }
+    if (v.sounding) Sound(v, loop);
 }
 
 // ---- per frame --------------------------------------------------------------------------------
@@ -168,7 +165,7 @@ void AudioSource::Advance() {
         if (OneShotAlive(v)) PushVolume(v);
         else Silence(v);
     }
-    std::erase_if(oneShots_, [](const Voice& v) { return !v.sounding; });
+    std::erase_if(oneShots_, [this](const Voice& v) { return !OneShotAlive(v); });
 }
 
 void AudioSource::UpdateMain() {
@@ -189,14 +186,21 @@ void AudioSource::UpdateMain() {
 
 AudioBackend& AudioSource::Backend() const { return World::Current().System<AudioSystem>().backend(); }
 
-// Starts (or restarts) the voice on the backend at the position the game clock gives it.
+// Starts (or restarts) the voice on the backend at the position the game clock gives it. A voice
+// heard at nothing (muted, or turned down to 0) is not handed to the backend at all, so the device
+// mixes nothing for it; once it can be heard again it starts where the clock has got to.
 void AudioSource::Sound(Voice& v, bool loops) {
+    v.loop = loops;
+    v.sentVolume = Heard(v.scale);
+    if (v.sentVolume <= 0) {
+        Silence(v);
+        return;
+    }
     double at = std::max(0.0, Position(v));
     if (loops) at = std::fmod(at, v.clip->lengthAsDouble());
-    v.loop = loops;
     v.sounding = true;
-    v.sentVolume = Heard(v.scale);
     Backend().Start(v.id, *v.clip, v.sentVolume, loops, at);
+    if (v.paused) Backend().Pause(v.id);
 }
 
 void AudioSource::Silence(Voice& v) const {
@@ -214,9 +218,15 @@ void AudioSource::SilenceAll() {
 
 void AudioSource::PushVolume(Voice& v) {
     const float heard = Heard(v.scale);
-    if (!v.sounding || heard == v.sentVolume) return;
-    v.sentVolume = heard;
-    Backend().SetVolume(v.id, heard);
+    if (heard == v.sentVolume) return;
+    if (!v.sounding && v.sentVolume < 0) return;  // not started yet: a delay runs
+    if (v.sounding && heard > 0) {
+        v.sentVolume = heard;
+        Backend().SetVolume(v.id, heard);
+        return;
+    }
+    // Gone quiet, or audible again: the voice leaves the device or rejoins it.
+    if (!Ended(v, v.loop)) Sound(v, v.loop);
 }
 
 void AudioSource::TraceSound(const char* mode, const std::string& clipPath, float volume, double delay) const {

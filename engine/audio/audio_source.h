@@ -9,7 +9,8 @@
 //  - one-shots leave `clip` and `time` alone; Stop ends them too, Play does not;
 //  - putting another clip in `clip` while the main clip plays ends that play;
 //  - volume is clamped to 0..1 and applies to one-shots as well (times their scale); a muted
-//    source goes on playing, unheard;
+//    source goes on playing, unheard (its voices leave the backend until they can be heard, and
+//    then start where the game clock has got to);
 //  - disabling the source or its object silences it and forgets what it played;
 //  - a sound device plays at its own pace: under a scaled game clock what is heard and the
 //    playing state drift apart (the state follows the game clock).
@@ -73,10 +74,10 @@ private:
         double offset = 0;    // clip position at `begin`
         double pausedAt = 0;
         float scale = 1;
-        float sentVolume = -1;
+        float sentVolume = -1;  // what the backend was told; -1 until the voice was first due
         bool paused = false;
         bool loop = false;    // what the backend was told
-        bool sounding = false;
+        bool sounding = false;  // started on the backend (not while a delay runs or it is unheard)
     };
 
     bool CanPlay() const;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio_backend.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 
@@ -26,6 +27,13 @@ void AudioSystem::OnAfterUpdate() {
         if (AudioSource* s = sources_[i].get()) s->Advance();
     }
     backend_->Update();
+}
+
+void AudioSystem::OnFrameEnd() {
+    const int scene = World::Current().activeSceneHandle();
+    if (scene == scene_) return;
+    scene_ = scene;
+    backend_->SceneChanged();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The world's audio: the backend in use and the live audio sources. After each frame's Update
 // (and the routines) it brings every source up to the game time: due delayed plays start, clips
-// whose length has passed end, volume changes reach the backend.
+// whose length has passed end, volume changes reach the backend. After a frame that changed the
+// scene, the backend hears of it.
 #pragma once
 
 #include "engine/audio/audio_backend.h"
@@ -27,11 +28,13 @@ public:
     void Add(AudioSource& source);
 
     void OnAfterUpdate() override;
+    void OnFrameEnd() override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Ref<AudioSource>> sources_;
     VoiceId lastVoice_ = 0;
+    int scene_ = 0;  // the world's active scene the backend last heard of
 };
 
 }  // namespace engine

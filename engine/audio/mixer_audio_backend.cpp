@@ -63,19 +63,17 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     Mix_QuerySpec(&backend->frequency_, &format, &channels);
     backend->frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
-    MixerAudioBackend* raw = backend.get();
-    AudioClip::SetLoadHook([raw](const AudioClip& clip) { raw->Preload(clip); });
     return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
-    AudioClip::SetLoadHook(nullptr);
     Mix_HaltChannel(-1);
+    EndStream();
     for (Channel& c : channels_) {
         if (c.partial) Mix_FreeChunk(c.partial);
     }
-    for (auto& [file, chunk] : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [file, decoded] : chunks_) {
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -85,11 +83,14 @@ MixerAudioBackend::~MixerAudioBackend() {
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.file());
-    if (it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
-    if (!chunk) Log::Error("cannot decode sound " + clip.path() + ": " + Mix_GetError());
-    chunks_[clip.file()] = chunk;  // a failure is reported once
-    return chunk;
+    if (it == chunks_.end()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
+        if (!chunk) Log::Error("cannot decode sound " + clip.path() + ": " + Mix_GetError());
+        it = chunks_.emplace(clip.file(), Decoded{chunk, 0}).first;
+        if (chunk) decodedBytes_ += chunk->alen;
+    }
+    it->second.lastPlayed = ++plays_;
+    return it->second.chunk;
 }
 
 Mix_Chunk* MixerAudioBackend::PartialChunk(Mix_Chunk* whole, double offset) const {
@@ -97,6 +98,79 @@ Mix_Chunk* MixerAudioBackend::PartialChunk(Mix_Chunk* whole, double offset) cons
     const Uint32 skip = frames * static_cast<Uint32>(frameBytes_);
     if (skip >= whole->alen) return nullptr;
     return Mix_QuickLoad_RAW(whole->abuf + skip, whole->alen - skip);
+}
+
+bool MixerAudioBackend::InUse(const Mix_Chunk* chunk) const {
+    for (size_t i = 0; i < channels_.size(); ++i) {
+        const Channel& c = channels_[i];
+        if (c.whole == chunk && (c.loopAfter || Mix_Playing(static_cast<int>(i)))) return true;
+    }
+    return false;
+}
+
+void MixerAudioBackend::Free(std::unordered_map<std::string, Decoded>::iterator it) {
+    Mix_Chunk* chunk = it->second.chunk;
+    for (Channel& c : channels_) {
+        if (c.whole == chunk) c.whole = nullptr;  // only channels whose sound has ended point here
+    }
+    decodedBytes_ -= chunk->alen;
+    Mix_FreeChunk(chunk);
+    chunks_.erase(it);
+}
+
+// Frees idle clips, least recently played first, until the idle ones fit in `keepBytes`.
+void MixerAudioBackend::TrimIdle(size_t keepBytes) {
+    std::vector<std::unordered_map<std::string, Decoded>::iterator> idle;
+    size_t idleBytes = 0;
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+        if (!it->second.chunk || InUse(it->second.chunk)) continue;
+        idle.push_back(it);
+        idleBytes += it->second.chunk->alen;
+    }
+    if (idleBytes <= keepBytes) return;
+    std::sort(idle.begin(), idle.end(),
+              [](const auto& a, const auto& b) { return a->second.lastPlayed < b->second.lastPlayed; });
+    for (auto it : idle) {
+        if (idleBytes <= keepBytes) break;
+        idleBytes -= it->second.chunk->alen;
+        Free(it);
+    }
+}
+
+void MixerAudioBackend::SceneChanged() { TrimIdle(0); }
+
+int MixerAudioBackend::decodedClips() const {
+    return static_cast<int>(std::count_if(chunks_.begin(), chunks_.end(),
+                                          [](const auto& entry) { return entry.second.chunk != nullptr; }));
+}
+
+bool MixerAudioBackend::holdsDecoded(const AudioClip& clip) const {
+    auto it = chunks_.find(clip.file());
+    return it != chunks_.end() && it->second.chunk;
+}
+
+// The mixer's music stream reads and decodes the file as it plays. false if the stream is taken
+// or the file does not open as music; the voice then plays from decoded samples.
+bool MixerAudioBackend::StartStream(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset) {
+    if (stream_.voice) return false;
+    Mix_Music* music = Mix_LoadMUS(clip.file().c_str());
+    if (!music) return false;
+    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // The stream loops to the beginning, as a looping chunk does.
+    const double position = offset > kOffsetWorthSeeking ? offset : 0.0;
+    if (Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, position) != 0) {
+        Mix_FreeMusic(music);
+        return false;
+    }
+    stream_ = Stream{voice, music};
+    return true;
+}
+
+void MixerAudioBackend::EndStream() {
+    if (!stream_.music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(stream_.music);
+    stream_ = Stream{};
 }
 
 int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
@@ -114,6 +188,7 @@ int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
 
 void MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset) {
     Stop(voice);
+    if (clip.lengthAsDouble() >= kStreamFromSeconds && StartStream(voice, clip, volume, loop, offset)) return;
     Mix_Chunk* whole = ChunkFor(clip);
     if (!whole) return;
     Mix_Chunk* partial = offset > kOffsetWorthSeeking ? PartialChunk(whole, offset) : nullptr;
@@ -124,17 +199,18 @@ void MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume
         if (partial) Mix_FreeChunk(partial);
         return;
     }
-    Assign(channel, voice, partial, loop && partial ? whole : nullptr);
+    Assign(channel, Channel{voice, whole, partial, loop && partial ? whole : nullptr});
     SetVolume(voice, volume);
+    TrimIdle(kIdleDecodedBytes);
 }
 
-void MixerAudioBackend::Assign(int channel, VoiceId voice, Mix_Chunk* partial, Mix_Chunk* loopAfter) {
+void MixerAudioBackend::Assign(int channel, const Channel& what) {
     Channel& c = channels_[static_cast<size_t>(channel)];
     // The mixer hands out channels whose sound ended by itself; forget what they played.
     if (c.voice) voiceChannel_.erase(c.voice);
     if (c.partial) Mix_FreeChunk(c.partial);
-    c = Channel{voice, partial, loopAfter};
-    voiceChannel_[voice] = channel;
+    c = what;
+    voiceChannel_[what.voice] = channel;
 }
 
 int MixerAudioBackend::ChannelOf(VoiceId voice) const {
@@ -151,23 +227,26 @@ void MixerAudioBackend::Release(int channel) {
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+    if (voice == stream_.voice) EndStream();
     const int channel = ChannelOf(voice);
     if (channel >= 0) Release(channel);
 }
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    if (voice == stream_.voice) Mix_VolumeMusic(level);
     const int channel = ChannelOf(voice);
-    if (channel < 0) return;
-    const float clamped = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    if (channel >= 0) Mix_Volume(channel, level);
 }
 
 void MixerAudioBackend::Pause(VoiceId voice) {
+    if (voice == stream_.voice) Mix_PauseMusic();
     const int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Pause(channel);
 }
 
 void MixerAudioBackend::Resume(VoiceId voice) {
+    if (voice == stream_.voice) Mix_ResumeMusic();
     const int channel = ChannelOf(voice);
     if (channel >= 0) Mix_Resume(channel);
 }
@@ -187,7 +266,7 @@ void MixerAudioBackend::Update() {
 }
 
 int MixerAudioBackend::liveVoices() const {
-    int live = 0;
+    int live = stream_.voice && (Mix_PlayingMusic() || Mix_PausedMusic()) ? 1 : 0;
     for (size_t i = 0; i < channels_.size(); ++i) {
         const Channel& c = channels_[i];
         if (c.voice && (c.loopAfter || Mix_Playing(static_cast<int>(i)))) ++live;

@@ -15,8 +15,7 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 TEST(AutoplayRecovery, ThePlayerGetsPastWhatPopsUpAndKeepsFinishingLevels) {
-    // A folder of its own: other checkouts on the machine may run this same test at once.
-    testing_support::TempFolder folder;
+    const testing_support::TempFolder folder;  // its own: checkouts side by side run this test too
     const fs::path dir = folder.path();
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/progress.json") << R"({"ScoreAdd10": 5, "RatedGame": 0, "DateLastRateShow": ""})";

@@ -78,9 +78,9 @@ protected:
         fs::create_directories(root / "data");
         fs::copy(fs::path(SKYSUMS_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
     }
-    // A folder of its own: other checkouts on the machine may run this same test at once.
+    // A folder of its own: two checkouts running this test side by side must not share one.
     testing_support::TempFolder folder;
-    fs::path root{folder.path()};
+    fs::path root = folder.path();
 };
 
 }  // namespace

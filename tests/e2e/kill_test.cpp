@@ -37,8 +37,7 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }  // namespace
 
 TEST(KillTest, KillsWhileSavingNeverLoseAConfirmedBestScoreNorLeaveATemporaryFile) {
-    // A folder of its own: other checkouts on the machine may run this same test at once.
-    testing_support::TempFolder folder;
+    const testing_support::TempFolder folder;  // its own: checkouts side by side run this test too
     const fs::path data = folder.path();
     const int rounds = Rounds();
     std::mt19937 random(20261224);

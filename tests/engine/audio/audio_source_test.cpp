@@ -2,10 +2,14 @@
 
 #include "engine/core/time.h"
 #include "engine/data/json_fields.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
+#include <set>
 
 using namespace engine;
 using audio_testing::AudioTest;
@@ -105,8 +109,7 @@ TEST_F(AudioTest, VolumeIsClampedToZeroToOne) {
         source->SetVolume(given);
         EXPECT_EQ(source->volume(), kept);
     }
-    std::string error;
-    ASSERT_TRUE(SetField(*source, "volume", 3.5, &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*source, "volume", 3.5)));
     EXPECT_EQ(source->volume(), 1.0f) << "scene data and the set command are clamped as well";
 }
 
@@ -294,6 +297,82 @@ TEST_F(AudioTest, OperationsByName) {
     RunFor(0.75);
     EXPECT_NEAR(source->time(), 0.25f, 1e-3);
     CallOperation(*source->gameObject(), "Stop", Notification(nullptr, "Stop"));
+    EXPECT_FALSE(source->isPlaying());
+}
+
+// What the sources tell the backend: every start with the position it starts at, and pauses.
+class RecordingBackend final : public AudioBackend {
+public:
+    struct Started {
+        VoiceId voice;
+        double offset;
+    };
+    std::vector<Started> starts;
+    std::set<VoiceId> live, paused;
+
+    const char* name() const override { return "recording"; }
+    void Start(VoiceId voice, const AudioClip&, float, bool, double offset) override {
+        starts.push_back({voice, offset});
+        live.insert(voice);
+        paused.erase(voice);
+    }
+    void Stop(VoiceId voice) override { live.erase(voice), paused.erase(voice); }
+    void SetVolume(VoiceId, float) override {}
+    void Pause(VoiceId voice) override { paused.insert(voice); }
+    void Resume(VoiceId voice) override { paused.erase(voice); }
+    int liveVoices() const override { return static_cast<int>(live.size()); }
+};
+
+TEST_F(AudioTest, AnUnheardVoiceLeavesTheBackendAndComesBackWhereTheClockIs) {
+    auto owned = std::make_unique<RecordingBackend>();
+    RecordingBackend& backend = *owned;
+    world.System<AudioSystem>().SetBackend(std::move(owned));
+    AudioSource* source = MakeSource(WriteWav("music.wav", 4.0));
+    source->loop = true;
+    source->mute = true;
+    source->Play();
+    RunFor(1.0);
+    EXPECT_TRUE(source->isPlaying()) << "muted, it plays on, unheard";
+    EXPECT_TRUE(backend.starts.empty()) << "the device is not asked to mix silence";
+
+    // Heard again, by the mute switch or by the volume: it starts at the clock's position.
+    const std::function<void(bool)> hearing[] = {
+        [&](bool heard) { source->mute = !heard; },
+        [&](bool heard) {
+            source->mute = false;
+            source->SetVolume(heard ? 0.5f : 0.0f);
+        },
+    };
+    for (const auto& hear : hearing) {
+        hear(true);
+        world.Frame(kFrame);
+        ASSERT_FALSE(backend.starts.empty());
+        EXPECT_GT(backend.starts.back().offset, 0.5);
+        EXPECT_NEAR(backend.starts.back().offset, source->time(), kFrame + 1e-6) << "in this frame or the last";
+        EXPECT_EQ(liveVoices(), 1);
+        hear(false);
+        world.Frame(kFrame);
+        EXPECT_EQ(liveVoices(), 0);
+        RunFor(0.5);
+    }
+
+    // Unmuted while paused: back on the backend, paused, until UnPause.
+    source->Pause();
+    source->SetVolume(1);
+    world.Frame(kFrame);
+    EXPECT_EQ(backend.paused.size(), 1u);
+    source->UnPause();
+    EXPECT_TRUE(backend.paused.empty());
+
+    // A one-shot heard at nothing keeps the source playing for its length, off the backend.
+    source->Stop();
+    const AssetRef<AudioClip> pop(WriteWav("pop.wav", 0.5));
+    const size_t startsBefore = backend.starts.size();
+    source->PlayOneShot(pop, 0);
+    RunFor(0.3);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(backend.starts.size(), startsBefore);
+    RunFor(0.3);
     EXPECT_FALSE(source->isPlaying());
 }
 

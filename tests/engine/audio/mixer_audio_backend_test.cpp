@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/mixer_audio_backend.h"
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using audio_testing::AudioTest;
@@ -78,6 +82,102 @@ TEST_F(MixerTest, AClipTheMixerCannotDecodeLogsOnceAndKeepsTheGameClock) {
     const auto errors = Events("log", "error");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0]["text"].get<std::string>().find("audio/odd.wav"), std::string::npos);
+}
+
+MixerAudioBackend& Mixer(World& world) {
+    return static_cast<MixerAudioBackend&>(world.System<AudioSystem>().backend());
+}
+
+TEST_F(MixerTest, AClipIsDecodedOnItsFirstPlayAndLetGoAtASceneChangeOnceIdle) {
+    MixerAudioBackend& mixer = Mixer(world);
+    AudioSource* music = MakeSource(WriteWav("long.wav", 3.0));
+    AudioSource* effects = MakeSource();
+    const AssetRef<AudioClip> pop(WriteWav("pop.wav", 0.1));
+    EXPECT_EQ(mixer.decodedBytes(), 0u) << "loading reads the headers only";
+
+    music->Play();
+    effects->PlayOneShot(pop);
+    effects->PlayOneShot(pop);
+    EXPECT_EQ(mixer.decodedClips(), 2) << "one decoding per file";
+    EXPECT_GT(mixer.decodedBytes(), 0u);
+    RunFor(0.2);  // the pops are over
+
+    world.SetActiveScene(world.NewSceneHandle());
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(mixer.decodedClips(), 1) << "the music still plays";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(liveVoices(), 1);
+
+    music->Stop();
+    world.SetActiveScene(world.NewSceneHandle());
+    world.Frame(1.0f / 60.0f);
+    EXPECT_EQ(mixer.decodedClips(), 0);
+    EXPECT_EQ(mixer.decodedBytes(), 0u);
+
+    effects->PlayOneShot(pop);  // decoded again when it is wanted again
+    EXPECT_EQ(liveVoices(), 1);
+    EXPECT_EQ(mixer.decodedClips(), 1);
+    EXPECT_TRUE(Events("log", "error").empty());
+}
+
+TEST_F(MixerTest, IdleClipsBeyondTheBudgetGoLeastRecentlyPlayedFirst) {
+    MixerAudioBackend& mixer = Mixer(world);
+    AudioSource* voice = MakeSource();
+    // One second is 44100 stereo frames of 16 bits once decoded: 176 kB. Twenty of them are more
+    // than the budget of idle clips holds.
+    std::vector<AssetRef<AudioClip>> words;
+    for (int i = 0; i < 20; ++i) words.emplace_back(WriteWav("word" + std::to_string(i) + ".wav", 1.0));
+    AudioSource* held = MakeSource(WriteWav("held.wav", 2.0));
+    held->loop = true;
+    held->Play();  // played first, but in use all along
+    const size_t heldBytes = mixer.decodedBytes();
+    for (const auto& word : words) {
+        voice->PlayOneShot(word);
+        voice->Stop();
+    }
+    const size_t oneWord = (mixer.decodedBytes() - heldBytes) / static_cast<size_t>(mixer.decodedClips() - 1);
+    voice->PlayOneShot(words[0]);  // the first word again, now the most recent
+    voice->Stop();
+    voice->PlayOneShot(words[19]);
+    voice->Stop();
+    const size_t idle = mixer.decodedBytes() - heldBytes;
+    // A start trims the idle ones to the budget; the clip it started has gone idle since.
+    EXPECT_LE(idle, MixerAudioBackend::kIdleDecodedBytes + oneWord);
+    EXPECT_GT(idle, MixerAudioBackend::kIdleDecodedBytes - oneWord) << "as many recent ones as fit are kept";
+    EXPECT_TRUE(mixer.holdsDecoded(*held->clip.get()));
+    EXPECT_TRUE(mixer.holdsDecoded(*words[0].get()));
+    EXPECT_TRUE(mixer.holdsDecoded(*words[18].get()));
+    EXPECT_FALSE(mixer.holdsDecoded(*words[1].get()));
+    EXPECT_TRUE(held->isPlaying());
+    EXPECT_EQ(liveVoices(), 1);
+}
+
+TEST_F(MixerTest, MusicStreamsFromItsFileAndASecondPieceFallsBackToSamples) {
+    MixerAudioBackend& mixer = Mixer(world);
+    const double seconds = MixerAudioBackend::kStreamFromSeconds + 2;
+    AudioSource* menu = MakeSource(WriteWav("menu.wav", seconds), "Menu");
+    AudioSource* level = MakeSource(WriteWav("level.wav", seconds), "Level");
+    menu->loop = true;
+    menu->Play();
+    EXPECT_TRUE(mixer.streaming());
+    EXPECT_EQ(mixer.decodedBytes(), 0u) << "nothing of it is decoded up front";
+    EXPECT_EQ(liveVoices(), 1);
+    menu->SetTime(5.0f);  // a start part-way streams from there
+    EXPECT_TRUE(mixer.streaming());
+    menu->Pause();
+    EXPECT_EQ(liveVoices(), 1) << "a paused stream is kept";
+    menu->UnPause();
+
+    level->Play();  // the one stream is taken
+    EXPECT_EQ(mixer.decodedClips(), 1);
+    EXPECT_EQ(liveVoices(), 2);
+    menu->Stop();
+    EXPECT_FALSE(mixer.streaming());
+    EXPECT_EQ(liveVoices(), 1);
+    level->Stop();
+    level->Play();  // the stream is free again
+    EXPECT_TRUE(mixer.streaming());
+    EXPECT_TRUE(Events("log", "error").empty());
 }
 
 TEST_F(MixerTest, InstallingAgainReopensTheDevice) {

@@ -194,10 +194,10 @@ TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElse
     // (a `set` answers it as an error).
     engine::GameObject* holder = world.Find(game::FileManager::kObjectName);
     ASSERT_NE(holder, nullptr);
-    std::string error;
-    EXPECT_FALSE(engine::SetField(fm, "path", "/", &error));
-    EXPECT_NE(error.find("FileManager.path"), std::string::npos) << error;
-    EXPECT_NE(error.find("data folder"), std::string::npos) << error;
+    const engine::Status set = engine::SetField(fm, "path", "/");
+    EXPECT_FALSE(set.ok());
+    EXPECT_NE(set.error().find("FileManager.path"), std::string::npos) << set.error();
+    EXPECT_NE(set.error().find("data folder"), std::string::npos) << set.error();
     EXPECT_EQ(fm.path, data.path());
     EXPECT_EQ(engine::DumpFields(fm)["path"], data.path());
     EXPECT_FALSE(fm.checkDirectory("etc"));
@@ -205,8 +205,7 @@ TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElse
 
 TEST_F(FileManagerTest, BeforeInitializeThePathCannotBeSetEither) {
     game::FileManager* fm = game::FileManager::Instance();
-    std::string error;
-    EXPECT_FALSE(engine::SetField(*fm, "path", "/", &error));
+    EXPECT_FALSE(engine::SetField(*fm, "path", "/").ok());
     EXPECT_EQ(fm->path, "");
     fm->initialize();
     EXPECT_EQ(fm->path, data.path()) << "initialize() still sets it";
