@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
 #include "game/task/answer_balloon.h"
@@ -15,6 +16,8 @@
 #include "game/task/task_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using scene_testing::LevelRunSettings;
 using scene_testing::LevelSession;
@@ -74,6 +77,9 @@ TEST_F(AnswerRevealScene, AfterATimeoutForTheWholeResultTimeAndNoLonger) {
     ASSERT_NE(right, nullptr);
     const engine::Vec3 where = right->transform().position();
     const std::string equation = Equation();
+    int balloonTop = 0;  // the highest drawing order in the balloon
+    for (const auto* art : right->GetComponentsInChildren<engine::SpriteRenderer>())
+        balloonTop = std::max(balloonTop, art->sortingOrder);
     const size_t mark = session->events().size();
     level->timerTask = 0.01f;
     session->Frame();
@@ -86,6 +92,10 @@ TEST_F(AnswerRevealScene, AfterATimeoutForTheWholeResultTimeAndNoLonger) {
     EXPECT_EQ(reveal->equationText()->text, equation);
     ASSERT_NE(reveal->ring(), nullptr);
     EXPECT_NEAR(reveal->ring()->transform().position().x, where.x, 0.05);
+    // Drawn over its balloon, not hidden behind it.
+    const auto* ringArt = reveal->ring()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(ringArt, nullptr);
+    EXPECT_GT(ringArt->sortingOrder, balloonTop);
 
     // The balloon pops; the ring stays where it was, in its colour.
     RunFor(1);

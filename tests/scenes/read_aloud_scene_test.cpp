@@ -166,6 +166,9 @@ TEST_F(ReadAloud, ALanguageSwitchMidSentenceReadsItAgainInTheNewLanguage) {
 }
 
 TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
+    // The text catches presses only while there is a sum to read; else they go on to what is
+    // under it (the rain's balloons fall through it).
+    EXPECT_FALSE(level->text->raycastTarget) << "before the first task";
     Mark();
     ASSERT_TRUE(TapTaskText());
     RunFor(2);
@@ -174,6 +177,7 @@ TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
     session->world().bus().Post(nullptr, "NewTask");
     const auto words = Expected("en-US", game::TaskReader::SumWords(level->ShownNumbers(), level->Add));
     RunFor(5);
+    EXPECT_TRUE(level->text->raycastTarget);
     Mark();
     ASSERT_TRUE(TapTaskText());
     RunFor(5);
@@ -182,6 +186,8 @@ TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
     // The answer given: during the result time a tap reads nothing.
     game::GameState::Instance->BaloonFreeToClick = false;  // as the pressed balloon leaves it
     session->world().bus().Post(nullptr, "RightAnswer");
+    session->Frame();
+    EXPECT_FALSE(level->text->raycastTarget) << "presses go on to the balloons again";
     Mark();
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(TapTaskText());
