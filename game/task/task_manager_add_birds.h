@@ -161,6 +161,10 @@ private:
     void WriteAnswer(engine::GameObject* answer, int32_t number, GlobalEnums::enumColorNames color,
                      bool right);
     void DestroyWrongBalloons(bool keepRight);
+    // The level's score is kept here alone (ScoreTotal, BoomedBaloonsTotal, missedTasksInLevel);
+    // the counters on the screen only show what these post.
+    void AddTaskPoints(int32_t points);
+    void AddAllPoppedBonus();
     engine::Transform* Branch(int32_t index) const;
     void PutBirdOn(engine::Transform* place);
     void GlideBird();

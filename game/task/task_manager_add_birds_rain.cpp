@@ -178,12 +178,12 @@ void TaskManagerAddBirds::SetWinBaloonEmpty() {
     const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     GameState* state = GameState::Instance.get();
     const int32_t popped = state ? state->BoomedBaloons : 0;
+    // Each popped balloon has shown itself on the bonus counter already; the level counts them now.
     BoomedBaloonsTotal += popped;
     engine::Sequence& seq = feedback_.Begin(*this, c0);
     if (BalloonsToBoom == popped) {
-        engine::Bus().Post(this, "SetBalloonsToMenu", engine::Value(kAllPoppedBonus));
+        AddAllPoppedBonus();
         LevelServices::Current().PlaySoundWellDone();
-        BoomedBaloonsTotal += kAllPoppedBonus;
         TaskText::TypeAt(seq, label, 0, wellDone, engine::kDefaultEase);
         TaskText::TintAt(seq, label, kResultTextAt, GetColorFromEnumColorName(enumColorNames::green),
                          TaskText::kTweenSeconds, engine::kDefaultEase);
@@ -198,6 +198,12 @@ void TaskManagerAddBirds::SetWinBaloonEmpty() {
     TaskText::CallAt(*this, timeShowResult + 0.5f, [this] { WaitingMethodAfterBaloonRain(); });
     BalloonsToBoom = 0;
     if (state) state->BoomedBaloons = 0;
+}
+
+// Like the task points: the level's total and the bonus counter change together, here only.
+void TaskManagerAddBirds::AddAllPoppedBonus() {
+    BoomedBaloonsTotal += kAllPoppedBonus;
+    engine::Bus().Post(this, "SetBalloonsToMenu", engine::Value(kAllPoppedBonus));
 }
 
 int32_t TaskManagerAddBirds::LevelScore() const {
