@@ -282,6 +282,7 @@ def task_manager(add):
         NumberHolder=prefab("prefabs/AnswerBalloon.json"),
         Rocket=prefab("prefabs/Rocket.json"),
         SpawnPoint=ref("RainSpawnPoint"),
+        rainClearOf=[ref("Canvas/ScorePanel"), ref("Canvas/ExtraPanel")],
         start1=ref("Ground/Perches/Perch1"), start2=ref("Ground/Perches/Perch2"),
         start3=ref("Ground/Perches/Perch3"),
         sunTimer=ref("SunTimer"),

@@ -4,10 +4,11 @@
 # interleaved, RUNS times each, and prints one table of medians with each figure's ratio to the
 # best of the others (lower is better for every figure). A benchmark: it asserts nothing.
 #
-#   bench/window/run.sh [--runs N] [--skysums NAME=BINARY]... [--no-level]
+#   bench/window/run.sh [--runs N] [--skysums NAME=BINARY]... [--no-level] [--display N]
 #
 # Without --skysums it measures build/bench-window/app/skysums (built here, Release). Give it
 # more than once to put two builds side by side (before and after a change) in the same run.
+# --display N takes that X display number (it must be free) instead of the first free one from 90.
 # Peers install with: apt-get install tuxmath gcompris-qt pysiogame
 # Needs: xvfb, xdotool (for the TuxMath drill), a C compiler, libx11-dev, libxext-dev.
 set -euo pipefail
@@ -15,13 +16,15 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 runs=5
 level=1
+display=
 declare -a names=() bins=()
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --skysums) names+=("${2%%=*}"); bins+=("$(realpath "${2#*=}")"); shift 2 ;;
     --no-level) level=0; shift ;;
-    *) echo "usage: $0 [--runs N] [--skysums NAME=BINARY]... [--no-level]" >&2; exit 2 ;;
+    --display) display=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--skysums NAME=BINARY]... [--no-level] [--display N]" >&2; exit 2 ;;
   esac
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/skysums-window-bench.XXXXXX")
@@ -34,8 +37,12 @@ probe=$work/window_probe
 cc -O2 -o "$probe" "$here/window_probe.c" -lX11 -lXext
 
 # A display nobody uses, with the size TuxMath's menu positions below were taken at.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+if [ -z "$display" ]; then
+  display=90
+  while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+elif [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; then
+  echo "$0: display :$display is in use" >&2; exit 2
+fi
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT

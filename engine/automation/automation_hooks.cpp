@@ -26,12 +26,9 @@ nlohmann::json GameStateFields() {
 void SetScreenshotHandler(ScreenshotHandler handler) { Screenshots() = std::move(handler); }
 bool HasScreenshotHandler() { return static_cast<bool>(Screenshots()); }
 
-bool SaveScreenshot(const std::string& file, std::string* error) {
-    if (!Screenshots()) {
-        if (error) *error = "screenshots need the renderer, and none is installed";
-        return false;
-    }
-    return Screenshots()(file, error);
+Status SaveScreenshot(const std::string& file) {
+    if (!Screenshots()) return Status::Error("screenshots need the renderer, and none is installed");
+    return Screenshots()(file);
 }
 
 }  // namespace engine::Automation

@@ -2,6 +2,8 @@
 // picture for `screenshot` and --screenshot (the render module saves its last frame).
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -13,10 +15,10 @@ namespace engine::Automation {
 void SetStateProvider(std::function<nlohmann::json()> provider);
 nlohmann::json GameStateFields();
 
-// Saves the most recently drawn frame as a PNG; false with the reason on failure.
-using ScreenshotHandler = std::function<bool(const std::string& file, std::string* error)>;
+// Saves the most recently drawn frame as a PNG, or says why it could not.
+using ScreenshotHandler = std::function<Status(const std::string& file)>;
 void SetScreenshotHandler(ScreenshotHandler handler);
 bool HasScreenshotHandler();
-bool SaveScreenshot(const std::string& file, std::string* error);
+Status SaveScreenshot(const std::string& file);
 
 }  // namespace engine::Automation

@@ -16,8 +16,6 @@
 namespace engine {
 namespace {
 
-using Check = std::optional<std::string>;
-
 // A single argument as given, or the rest of the line when it was written with spaces unquoted.
 std::string WholeArgument(const CommandLine& line, size_t i) {
     if (i >= line.argumentCount()) return {};
@@ -26,10 +24,9 @@ std::string WholeArgument(const CommandLine& line, size_t i) {
 
 // ---- post -----------------------------------------------------------------------------------
 
-Check CheckPost(const CommandLine& line) {
-    if (auto why = ExpectArguments(line, 1, 5, std::string("NAME ") + kPayloadUsage)) return why;
-    if (auto payload = ParsePayload(line, 1, false); !payload) return payload.error();
-    return std::nullopt;
+Status CheckPost(const CommandLine& line) {
+    if (Status counted = ExpectArguments(line, 1, 5, std::string("NAME ") + kPayloadUsage); !counted) return counted;
+    return ParsePayload(line, 1, false).status();
 }
 
 Answer Post(const CommandLine& line, const CommandContext&) {
@@ -74,32 +71,28 @@ Answer State(const CommandLine&, const CommandContext&) {
 
 // ---- set and call ---------------------------------------------------------------------------
 
-// The object at PATH (inactive ones too) and its component TYPE, or an error answer.
-Component* Target(const CommandLine& line, std::optional<Answer>& error) {
+// The object at PATH (inactive ones too) and its component TYPE, or why there is none.
+Result<Component*> Target(const CommandLine& line) {
     GameObject* object = FindObjectForCommand(World::Current(), line.argument(0), true);
-    if (!object) {
-        error = Answer::Error("no object " + line.argument(0));
-        return nullptr;
-    }
+    if (!object) return Status::Error("no object " + line.argument(0));
     Component* c = FindComponentByTypeName(*object, line.argument(1));
-    if (!c) error = Answer::Error("no component " + line.argument(1) + " on " + object->path());
+    if (!c) return Status::Error("no component " + line.argument(1) + " on " + object->path());
     return c;
 }
 
-Check CheckSet(const CommandLine& line) {
-    if (auto why = ExpectArguments(line, 4, SIZE_MAX, "PATH TYPE FIELD JSON")) return why;
+Status CheckSet(const CommandLine& line) {
+    if (Status counted = ExpectArguments(line, 4, SIZE_MAX, "PATH TYPE FIELD JSON"); !counted) return counted;
     if (nlohmann::json::parse(line.Rest(3), nullptr, false).is_discarded())
-        return "set: the value is not JSON: " + line.Rest(3);
-    return std::nullopt;
+        return Status::Error("set: the value is not JSON: " + line.Rest(3));
+    return Status::Ok();
 }
 
 Answer Set(const CommandLine& line, const CommandContext&) {
-    std::optional<Answer> error;
-    Component* c = Target(line, error);
-    if (!c) return *error;
+    const Result<Component*> target = Target(line);
+    if (!target) return Answer::Error(target.error());
+    Component* c = *target;
     const std::string& field = line.argument(2);
-    std::string why;
-    if (!SetField(*c, field, nlohmann::json::parse(line.Rest(3)), &why)) return Answer::Error(why);
+    if (Status set = SetField(*c, field, nlohmann::json::parse(line.Rest(3))); !set) return Answer::Error(set.error());
     const nlohmann::json fields = DumpFields(*c);
     return Answer::Ok({{"value", fields.contains(field) ? fields[field] : nlohmann::json()}});
 }
@@ -120,16 +113,16 @@ std::string Takes(const Operation& op) {
     return (kind[0] == 'i' || kind[0] == 'o' ? "an " : "a ") + kind;
 }
 
-Check CheckCall(const CommandLine& line) {
-    if (auto why = ExpectArguments(line, 3, 7, std::string("PATH TYPE OPERATION ") + kPayloadUsage)) return why;
-    if (auto payload = ParsePayload(line, 3, false); !payload) return payload.error();
-    return std::nullopt;
+Status CheckCall(const CommandLine& line) {
+    if (Status counted = ExpectArguments(line, 3, 7, std::string("PATH TYPE OPERATION ") + kPayloadUsage); !counted)
+        return counted;
+    return ParsePayload(line, 3, false).status();
 }
 
 Answer Call(const CommandLine& line, const CommandContext&) {
-    std::optional<Answer> error;
-    Component* c = Target(line, error);
-    if (!c) return *error;
+    const Result<Component*> target = Target(line);
+    if (!target) return Answer::Error(target.error());
+    Component* c = *target;
     const std::string& name = line.argument(2);
     const Operation* op = c->GetType().FindOperation(name);
     if (!op) return Answer::Error(c->typeName() + " has no operation " + name);
@@ -148,13 +141,12 @@ Answer Screenshot(const CommandLine& line, const CommandContext& context) {
     if (context.duringFrame) {
         // A script runs at the start of a frame; the picture of that frame exists once it is drawn.
         World::Current().AtEndOfFrame([file, origin = context.origin] {
-            std::string why;
-            if (!Automation::SaveScreenshot(file, &why)) Log::Error(origin + ": screenshot " + file + ": " + why);
+            const Status saved = Automation::SaveScreenshot(file);
+            if (!saved) Log::Error(origin + ": screenshot " + file + ": " + saved.error());
         });
         return Answer::Ok({{"file", file}, {"pending", true}});
     }
-    std::string why;
-    if (!Automation::SaveScreenshot(file, &why)) return Answer::Error(why);
+    if (Status saved = Automation::SaveScreenshot(file); !saved) return Answer::Error(saved.error());
     return Answer::Ok({{"file", file}});
 }
 

@@ -67,22 +67,22 @@ std::vector<std::string> Commands::Names() {
     return names;
 }
 
-std::optional<std::string> Commands::Check(const CommandLine& line, CommandContext::Source source) {
-    if (line.empty()) return "no command";
+Status Commands::Check(const CommandLine& line, CommandContext::Source source) {
+    if (line.empty()) return Status::Error("no command");
     const CommandSpec* spec = Find(line.name());
-    if (!spec) return "unknown command " + line.name();
+    if (!spec) return Status::Error("unknown command " + line.name());
     if (spec->scope == CommandScope::ControlOnly && source == CommandContext::Source::Script)
-        return line.name() + " is a control command; a script cannot use it";
-    if (!spec->check) return std::nullopt;
+        return Status::Error(line.name() + " is a control command; a script cannot use it");
+    if (!spec->check) return Status::Ok();
     try {
         return spec->check(line);
     } catch (const std::exception& e) {
-        return line.name() + ": " + e.what();
+        return Status::Error(line.name() + ": " + e.what());
     }
 }
 
 Answer Commands::Run(const CommandLine& line, const CommandContext& context) {
-    if (auto why = Check(line, context.source)) return Answer::Error(*why);
+    if (Status fine = Check(line, context.source); !fine) return Answer::Error(fine.error());
     const CommandSpec* spec = Find(line.name());
     if (!spec->run) return Answer::Error(line.name() + " cannot run here");
     try {
@@ -98,10 +98,10 @@ Answer Commands::Run(std::string_view text, const CommandContext& context) {
     return Run(*line, context);
 }
 
-std::optional<std::string> ExpectArguments(const CommandLine& line, size_t min, size_t max, const std::string& usage) {
+Status ExpectArguments(const CommandLine& line, size_t min, size_t max, const std::string& usage) {
     const size_t n = line.argumentCount();
-    if (n >= min && n <= max) return std::nullopt;
-    return "usage: " + line.name() + (usage.empty() ? "" : " " + usage);
+    if (n >= min && n <= max) return Status::Ok();
+    return Status::Error("usage: " + line.name() + (usage.empty() ? "" : " " + usage));
 }
 
 }  // namespace engine

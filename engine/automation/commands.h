@@ -10,12 +10,12 @@
 // or Answer::Error(reason); an exception escaping a handler becomes an error answer.
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/messages/command_line.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,8 @@ struct CommandContext {
 };
 
 using CommandHandler = std::function<Answer(const CommandLine&, const CommandContext&)>;
-// nullopt when the arguments are fine, else the reason.
-using CommandCheck = std::function<std::optional<std::string>(const CommandLine&)>;
+// Ok when the arguments are fine, else the reason.
+using CommandCheck = std::function<Status(const CommandLine&)>;
 
 struct CommandSpec {
     CommandHandler run;
@@ -69,12 +69,12 @@ public:
     static std::vector<std::string> Names();
 
     // Whether the line may run from this source: a known command, allowed there, arguments fine.
-    static std::optional<std::string> Check(const CommandLine& line, CommandContext::Source source);
+    static Status Check(const CommandLine& line, CommandContext::Source source);
     static Answer Run(const CommandLine& line, const CommandContext& context);
     static Answer Run(std::string_view text, const CommandContext& context);
 };
 
 // Helpers for handlers and checks.
-std::optional<std::string> ExpectArguments(const CommandLine& line, size_t min, size_t max, const std::string& usage);
+Status ExpectArguments(const CommandLine& line, size_t min, size_t max, const std::string& usage);
 
 }  // namespace engine

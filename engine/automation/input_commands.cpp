@@ -21,15 +21,14 @@
 namespace engine {
 namespace {
 
-using Check = std::optional<std::string>;
-
 // All arguments from `first` on must be numbers.
-Check Numbers(const CommandLine& line, size_t count, const std::string& usage) {
-    if (auto why = ExpectArguments(line, count, count, usage)) return why;
+Status Numbers(const CommandLine& line, size_t count, const std::string& usage) {
+    if (Status counted = ExpectArguments(line, count, count, usage); !counted) return counted;
     for (size_t i = 0; i < count; ++i) {
-        if (!ParseFloat(line.argument(i))) return "not a number: " + line.argument(i) + " (" + usage + ")";
+        if (!ParseFloat(line.argument(i)))
+            return Status::Error("not a number: " + line.argument(i) + " (" + usage + ")");
     }
-    return std::nullopt;
+    return Status::Ok();
 }
 
 float Number(const CommandLine& line, size_t i) { return *ParseFloat(line.argument(i)); }
@@ -71,9 +70,8 @@ Answer TapObject(const CommandLine& line, const CommandContext&) {
     const std::string path = WholeArgument(line);
     GameObject* object = FindByPathOrName(path);
     if (!object) return Answer::Error("no active object " + path);
-    std::string error;
-    const auto screen = ScreenPointOf(*object, &error);
-    if (!screen) return Answer::Error(error);
+    const Result<Vec2> screen = ScreenPointOf(*object);
+    if (!screen) return Answer::Error(screen.error());
     return Tap(*screen, object);
 }
 
@@ -81,9 +79,8 @@ Answer TapLabel(const CommandLine& line, const CommandContext&) {
     const std::string text = WholeArgument(line);
     GameObject* label = FindVisibleLabel(text);
     if (!label) return Answer::Error("no visible label reads " + text);
-    std::string error;
-    const auto screen = ScreenPointOf(*label, &error);
-    if (!screen) return Answer::Error(error);
+    const Result<Vec2> screen = ScreenPointOf(*label);
+    if (!screen) return Answer::Error(screen.error());
     return Tap(*screen, label);
 }
 
@@ -95,10 +92,10 @@ Answer Swipe(const CommandLine& line, const CommandContext&) {
     return Answer::Ok({{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"seconds", seconds}});
 }
 
-Check CheckKey(const CommandLine& line) {
-    if (auto why = ExpectArguments(line, 1, 1, "NAME")) return why;
-    if (Input::NormalizeKeyName(line.argument(0)).empty()) return std::string("a key needs a name");
-    return std::nullopt;
+Status CheckKey(const CommandLine& line) {
+    if (Status counted = ExpectArguments(line, 1, 1, "NAME"); !counted) return counted;
+    if (Input::NormalizeKeyName(line.argument(0)).empty()) return Status::Error("a key needs a name");
+    return Status::Ok();
 }
 
 Answer Key(const CommandLine& line, const CommandContext&) {
@@ -113,9 +110,9 @@ Answer Tilt(const CommandLine& line, const CommandContext&) {
     return Answer::Ok({{"acceleration", {g.x, g.y, g.z}}});
 }
 
-Check CheckText(const CommandLine& line, const std::string& usage) {
-    if (line.argumentCount() == 0) return "needs " + usage;
-    return std::nullopt;
+Status CheckText(const CommandLine& line, const std::string& usage) {
+    if (line.argumentCount() == 0) return Status::Error("needs " + usage);
+    return Status::Ok();
 }
 
 Vec2 RectCentre(const RectTransform& rt) {
@@ -129,16 +126,13 @@ bool TextIsVisible(const Text& t) {
 
 }  // namespace
 
-std::optional<Vec2> ScreenPointOf(GameObject& object, std::string* error) {
+Result<Vec2> ScreenPointOf(GameObject& object) {
     if (auto* rt = object.GetComponent<RectTransform>(); rt && object.GetComponentInParent<Canvas>()) {
         Canvas::ForceUpdateCanvases();
         return RectCentre(*rt);
     }
     const Camera* camera = Camera::main();
-    if (!camera) {
-        if (error) *error = "no main camera to see " + object.path() + " through";
-        return std::nullopt;
-    }
+    if (!camera) return Status::Error("no main camera to see " + object.path() + " through");
     Vec3 world = object.transform().position();
     if (auto* collider = object.GetComponent<Collider2D>(); collider && collider->hasShape()) {
         world = Vec3(collider->bounds().center());

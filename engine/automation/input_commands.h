@@ -13,9 +13,9 @@
 // one another. The answers name the pixel and what a press there reaches now.
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/core/math.h"
 
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -25,7 +25,7 @@ class GameObject;
 void RegisterInputCommands();
 
 // Where a tap on the object lands on the screen, or nothing (with the reason).
-std::optional<Vec2> ScreenPointOf(GameObject& object, std::string* error = nullptr);
+Result<Vec2> ScreenPointOf(GameObject& object);
 // The active object whose visible text reads exactly `text`, or nullptr.
 GameObject* FindVisibleLabel(const std::string& text);
 

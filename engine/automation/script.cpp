@@ -23,7 +23,7 @@ Status ParseLine(const CommandLine& words, ScriptLine& out) {
         return Status::Error("expected a time of 0 seconds or more, got " + words.argument(0));
     auto command = CommandLine::Parse(words.Rest(1));
     if (!command) return command.status();
-    if (auto bad = Commands::Check(*command, CommandContext::Source::Script)) return Status::Error(*bad);
+    if (Status allowed = Commands::Check(*command, CommandContext::Source::Script); !allowed) return allowed;
     out.time = *seconds;
     out.command = std::move(*command);
     return Status::Ok();

@@ -9,7 +9,7 @@
 // is checked when the script is read, so a bad line stops the run before it starts.
 #pragma once
 
-#include "engine/core/status.h"
+#include "engine/base/status.h"
 #include "engine/core/world_system.h"
 #include "engine/messages/command_line.h"
 

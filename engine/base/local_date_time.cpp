@@ -66,26 +66,21 @@ bool SkipZone(std::string_view text, size_t& pos) {
     return ReadDigits(text, pos, 2, mm) && mm <= 59 && pos == text.size();
 }
 
-bool Fail(std::string* error, const char* why) {
-    if (error) *error = why;
-    return false;
-}
-
-bool ParseTime(std::string_view text, size_t& pos, LocalDateTime& t, std::string* error) {
+Status ParseTime(std::string_view text, size_t& pos, LocalDateTime& t) {
     if (!ReadDigits(text, pos, 2, t.hour) || !Expect(text, pos, ':') || !ReadDigits(text, pos, 2, t.minute))
-        return Fail(error, "expected a time HH:MM or HH:MM:SS after the date");
+        return Status::Error("expected a time HH:MM or HH:MM:SS after the date");
     if (pos < text.size() && text[pos] == ':') {
         ++pos;
-        if (!ReadDigits(text, pos, 2, t.second)) return Fail(error, "expected two digits of seconds");
+        if (!ReadDigits(text, pos, 2, t.second)) return Status::Error("expected two digits of seconds");
         if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
             ++pos;
             const size_t start = pos;
             while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-            if (pos == start) return Fail(error, "expected digits after the decimal point of the seconds");
+            if (pos == start) return Status::Error("expected digits after the decimal point of the seconds");
         }
     }
-    if (t.hour > 23 || t.minute > 59 || t.second > 59) return Fail(error, "the time of day is out of range");
-    return true;
+    if (t.hour > 23 || t.minute > 59 || t.second > 59) return Status::Error("the time of day is out of range");
+    return Status::Ok();
 }
 
 }  // namespace
@@ -119,26 +114,19 @@ std::string LocalDateTime::ToIsoString() const {
     return text;
 }
 
-std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text, std::string* error) {
+Result<LocalDateTime> ParseLocalDateTime(std::string_view text) {
     LocalDateTime t;
     size_t pos = 0;
     if (!ReadDigits(text, pos, 4, t.year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, t.month) ||
-        !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, t.day)) {
-        Fail(error, "expected a date YYYY-MM-DD");
-        return std::nullopt;
-    }
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month)) {
-        Fail(error, "no such calendar date");
-        return std::nullopt;
-    }
+        !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, t.day))
+        return Status::Error("expected a date YYYY-MM-DD");
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month))
+        return Status::Error("no such calendar date");
     if (pos < text.size() && (text[pos] == 'T' || text[pos] == 't' || text[pos] == ' ')) {
         ++pos;
-        if (!ParseTime(text, pos, t, error)) return std::nullopt;
+        if (Status time = ParseTime(text, pos, t); !time) return time;
     }
-    if (!SkipZone(text, pos)) {
-        Fail(error, "unexpected text after the date and time");
-        return std::nullopt;
-    }
+    if (!SkipZone(text, pos)) return Status::Error("unexpected text after the date and time");
     return t;
 }
 

@@ -1,8 +1,9 @@
 // A local calendar date and time of day, as --now gives it ("2024-05-01T09:30:00").
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,6 @@ struct LocalDateTime {
 // Accepts "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" and "YYYY-MM-DDTHH:MM:SS" (a space may stand for "T";
 // a fraction of a second is dropped). A trailing "Z" or "+HH:MM"/"-HH:MM" is accepted and ignored:
 // the value names the local time the game should see. Calendar checks include leap years.
-std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text, std::string* error = nullptr);
+Result<LocalDateTime> ParseLocalDateTime(std::string_view text);
 
 }  // namespace engine

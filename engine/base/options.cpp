@@ -73,9 +73,10 @@ std::string ParseSeconds(std::optional<double>& out, const std::string& v) {
 }
 
 std::string ParseNow(Options& o, const std::string& v) {
-    std::string why;
-    auto t = ParseLocalDateTime(v, &why);
-    if (!t) return "expected an ISO-8601 date and time such as 2024-05-01T09:30:00 (" + why + "), got " + Quoted(v);
+    const Result<LocalDateTime> t = ParseLocalDateTime(v);
+    if (!t) {
+        return "expected an ISO-8601 date and time such as 2024-05-01T09:30:00 (" + t.error() + "), got " + Quoted(v);
+    }
     o.now = *t;
     o.nowText = v;
     return {};
@@ -222,16 +223,6 @@ std::string VersionText() {
     return "Sky Sums";
 #endif
 }
-
-namespace {
-Options& Current() {
-    static Options options;
-    return options;
-}
-}  // namespace
-
-const Options& LaunchOptions() { return Current(); }
-void SetLaunchOptions(Options options) { Current() = std::move(options); }
 
 std::optional<int> ReportCommandLine(const ParsedCommandLine& parsed, const std::string& program) {
     switch (parsed.action) {

@@ -1,5 +1,6 @@
-// The command line of the game, parsed once at start and readable for the whole run through
-// LaunchOptions(): the game reads --scene, --autoplay, --lang, --offline, --now, --data-dir and --ads.
+// The command line of the game, parsed once at start. The runtime keeps the options of its run
+// and hands them to the installers (Runtime::options()); the game and the services take what
+// they need from there (--scene, --autoplay, --lang, --offline, --now, --data-dir, --ads).
 #pragma once
 
 #include "engine/base/local_date_time.h"
@@ -54,10 +55,6 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv);
 
 std::string UsageText(const std::string& program);
 std::string VersionText();
-
-// The options of the running game (defaults until the runtime sets them).
-const Options& LaunchOptions();
-void SetLaunchOptions(Options options);
 
 // Handles --help, --version and bad arguments as the command line contract says: prints the text
 // (help and version to standard output, the one-line reason to standard error) and returns the

@@ -15,19 +15,16 @@ std::function<void(const nlohmann::json&)> g_listener;
 
 bool Enabled() { return g_file != nullptr || static_cast<bool>(g_listener); }
 
-bool Open(const std::string& path, std::string* error) {
+Status Open(const std::string& path) {
     Close();
     if (path == "-") {
         g_file = stderr;
-        return true;
+        return Status::Ok();
     }
     g_file = std::fopen(path.c_str(), "w");
-    if (!g_file) {
-        if (error) *error = "cannot open trace file " + path;
-        return false;
-    }
+    if (!g_file) return Status::Error("cannot open trace file " + path);
     g_ownsFile = true;
-    return true;
+    return Status::Ok();
 }
 
 void SetListener(std::function<void(const nlohmann::json&)> listener) { g_listener = std::move(listener); }

@@ -2,6 +2,8 @@
 // Modules add their own events through Trace::Emit; nothing is built when no sink is open.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -10,8 +12,8 @@
 namespace engine::Trace {
 
 bool Enabled();
-// Open a sink: a file path, or "-" for standard error. Returns false with a reason on failure.
-bool Open(const std::string& path, std::string* error = nullptr);
+// Open a sink: a file path, or "-" for standard error.
+Status Open(const std::string& path);
 // A sink of our own (tests collect events in memory this way). Pass nullptr to remove it.
 void SetListener(std::function<void(const nlohmann::json&)> listener);
 void Close();

@@ -14,9 +14,10 @@ World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-World::World() : previous_(g_current) {
+World::World() : previous_(g_current), random_(RandomSource::Current()) {
     g_current = this;
     Time::current_ = &clock_;
+    RandomSource::current_ = &random_;
 }
 
 World::~World() {
@@ -25,9 +26,15 @@ World::~World() {
     routines_.clear();
     systems_.clear();
     g_current = previous_;
-    // An inner world gives the outer one its clock back; the outermost leaves its time readable.
-    if (g_current) Time::current_ = &g_current->clock_;
-    else Time::Idle(clock_);
+    // An inner world gives the outer one its clock and draws back; the outermost leaves its time
+    // readable and its draws to carry on from.
+    if (g_current) {
+        Time::current_ = &g_current->clock_;
+        RandomSource::current_ = &g_current->random_;
+    } else {
+        Time::Idle(clock_);
+        RandomSource::Idle(random_);
+    }
 }
 
 World& World::Current() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world_system.h"
 #include "engine/messages/notification_bus.h"
@@ -24,6 +25,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -108,6 +110,14 @@ public:
     S* FindSystem() const;
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
 
+    // A value this world keeps for a higher floor (the input's picture of the frame, the launch
+    // settings the game's installer hands its components): made on first use, gone with the
+    // world. An inner world has its own; the outer one's are untouched by it.
+    template <class T>
+    T& Local();
+    template <class T>
+    T* FindLocal() const;
+
 private:
     friend class GameObject;
     friend class Component;
@@ -161,6 +171,8 @@ private:
     int lastSceneHandle_ = 0;
     World* previous_ = nullptr;
     Clock clock_;
+    RandomSource random_;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> locals_;
 };
 
 // Shorthands for the running world.
@@ -211,6 +223,23 @@ template <class S>
 S* World::FindSystem() const {
     for (auto& [type, system] : systems_) {
         if (type == typeid(S)) return static_cast<S*>(system.get());
+    }
+    return nullptr;
+}
+
+template <class T>
+T& World::Local() {
+    if (T* value = FindLocal<T>()) return *value;
+    auto value = std::make_shared<T>();
+    T& ref = *value;
+    locals_.emplace_back(typeid(T), std::move(value));
+    return ref;
+}
+
+template <class T>
+T* World::FindLocal() const {
+    for (auto& [type, value] : locals_) {
+        if (type == typeid(T)) return static_cast<T*>(value.get());
     }
     return nullptr;
 }

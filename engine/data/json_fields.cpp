@@ -117,7 +117,7 @@ json DumpFields(Component& component) {
     return out;
 }
 
-bool SetField(Component& component, const std::string& field, const json& value, std::string* error) {
+Status SetField(Component& component, const std::string& field, const json& value) {
     const json data = {{field, value}};
     WorldResolver world;
     std::vector<FieldError> errors;
@@ -128,9 +128,8 @@ bool SetField(Component& component, const std::string& field, const json& value,
         FieldReader(data, "", {true, &world}, errors).Read(*scratch);
     }
     if (errors.empty()) FieldReader(data, "", {false, &world}, errors).Read(component);
-    if (errors.empty()) return true;
-    if (error) *error = component.typeName() + "." + Describe(errors);
-    return false;
+    if (errors.empty()) return Status::Ok();
+    return Status::Error(component.typeName() + "." + Describe(errors));
 }
 
 }  // namespace engine

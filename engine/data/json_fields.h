@@ -7,6 +7,8 @@
 // null); a template as {"prefab": path}; lists as arrays; nested records as objects.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -23,10 +25,9 @@ struct FieldError {
 // Every bound field of the component, as a JSON object in the forms above.
 nlohmann::json DumpFields(Component& component);
 
-// Sets one bound field. A reference is looked up in the running world (World::Find). Returns
-// false and leaves the component as it was if the field is unknown or the value has the wrong
-// kind; `error` (if given) then says why.
-bool SetField(Component& component, const std::string& field, const nlohmann::json& value, std::string* error);
+// Sets one bound field. A reference is looked up in the running world (World::Find). Fails, and
+// leaves the component as it was, if the field is unknown or the value has the wrong kind.
+Status SetField(Component& component, const std::string& field, const nlohmann::json& value);
 
 // A float as the shortest decimal that reads back as the same float (0.1f as 0.1, not
 // 0.100000001490116).

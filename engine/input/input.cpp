@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,9 +43,11 @@ struct State {
     LastTap lastTap;
 };
 
+// The running world's picture; with no world (tests, between runs) an idle one.
 State& S() {
-    static State state;
-    return state;
+    static State idle;
+    World* world = World::CurrentOrNull();
+    return world ? world->Local<State>() : idle;
 }
 
 Touch* FindMutable(int id) {

@@ -1,5 +1,7 @@
 // The device's input as the game reads it during one frame: touches, the mouse, keys and the
-// acceleration sensor.
+// acceleration sensor. Each world keeps its own picture (an inner world starts with no pointer
+// down and no key held; the outer one's is as it was when the inner one ends); with no world
+// running, feeding and queries use an idle one.
 //
 // Feeding (window events, scripts, the control protocol) only queues events; BeginFrame, called
 // once at the start of every frame by the InputSystem, applies them. So every frame sees one
@@ -50,7 +52,8 @@ public:
     // Ends the previous frame's picture (ended touches are dropped, the rest turn stationary,
     // keys and buttons lose their down/up edges) and applies the queued events.
     static void BeginFrame();
-    // Forgets everything: pointers, keys, queued events, acceleration (for tests and new runs).
+    // Forgets everything of the running world's picture (or the idle one): pointers, keys, queued
+    // events, acceleration (for tests and new runs).
     static void Reset();
 
     // ---- queries ----

@@ -5,7 +5,7 @@
 //     set Ball BaloonScript speed 2.5  -> Rest(3) gives the raw text "2.5"
 #pragma once
 
-#include "engine/core/status.h"
+#include "engine/base/status.h"
 
 #include <string>
 #include <string_view>

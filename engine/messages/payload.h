@@ -2,7 +2,7 @@
 //   int N | float F | bool true|false | text "S" | vec X Y Z | object PATH
 #pragma once
 
-#include "engine/core/status.h"
+#include "engine/base/status.h"
 #include "engine/messages/command_line.h"
 #include "engine/messages/value.h"
 

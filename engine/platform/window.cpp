@@ -7,23 +7,18 @@
 
 namespace engine {
 
-std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
+Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Touches are fed as fingers; the mouse events SDL makes up from them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Status::Error(std::string("cannot start the video system: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           settings.width, settings.height, flags);
-    if (!window) {
-        if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!window) return Status::Error(std::string("cannot open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 180, 180);
     // Full screen once the window exists, the way F11 does it: it then also covers a display that
     // has no window manager, and leaving it comes back to the size asked for.
@@ -36,15 +31,12 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Window::SetIcon(const std::string& imageFile, std::string* error) {
+Status Window::SetIcon(const std::string& imageFile) {
     SDL_Surface* icon = IMG_Load(imageFile.c_str());
-    if (!icon) {
-        if (error) *error = "cannot read the window icon " + imageFile + ": " + IMG_GetError();
-        return false;
-    }
+    if (!icon) return Status::Error("cannot read the window icon " + imageFile + ": " + IMG_GetError());
     SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
     SDL_FreeSurface(icon);
-    return true;
+    return Status::Ok();
 }
 
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }

@@ -2,6 +2,7 @@
 // screen (F11 toggles). Sizes are given in window points; drawableSize() is in pixels.
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/core/math.h"
 
 #include <memory>
@@ -21,8 +22,8 @@ struct WindowSettings {
 
 class Window {
 public:
-    // Opens the window (initialising SDL's video); nullptr with the reason on failure.
-    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+    // Opens the window (initialising SDL's video).
+    static Result<std::unique_ptr<Window>> Open(const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -34,8 +35,8 @@ public:
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
     // The picture the desktop shows for the window (title bar, task switcher), from an image
-    // file SDL_image reads (PNG, SVG…); false with the reason when the file cannot be read.
-    bool SetIcon(const std::string& imageFile, std::string* error);
+    // file SDL_image reads (PNG, SVG…); fails when the file cannot be read.
+    Status SetIcon(const std::string& imageFile);
 
     // Window points and drawable pixels; they differ on high-DPI displays.
     Vec2 pointSize() const;

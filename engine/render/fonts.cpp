@@ -26,7 +26,15 @@ const std::vector<std::string> kBoldFiles = {"Andika-Bold.ttf", "DejaVuSans-Bold
 struct CachedRun {
     std::shared_ptr<const TextRun> run;
     uint64_t lastUse = 0;
+    size_t bytes = 0;
 };
+
+size_t PixelBytes(const TextRun& run) {
+    size_t bytes = 0;
+    for (const Texture* t : {run.fill.get(), run.outline.get()})
+        if (t) bytes += static_cast<size_t>(t->width()) * static_cast<size_t>(t->height()) * sizeof(uint32_t);
+    return bytes;
+}
 
 // An open font, closed when the last holder lets go: the cache may drop it while a run that is
 // being made still uses it.
@@ -243,16 +251,28 @@ std::shared_ptr<TextRun> GlyphRun(const TextRunKey& key, const std::vector<std::
     return run;
 }
 
+// Drops the runs no one holds, oldest first, until at most kMaxCachedRuns are cached and the
+// idle ones take at most Fonts::kIdleRunBytes. Runs still held are never dropped (they stay shared).
 void TrimCache(FontState& s) {
-    if (s.runs.size() <= kMaxCachedRuns) return;
     std::vector<std::pair<uint64_t, const TextRunKey*>> idle;
+    size_t idleBytes = 0;
     for (auto& [key, entry] : s.runs) {
-        if (entry.run.use_count() == 1) idle.emplace_back(entry.lastUse, &key);
+        if (entry.run.use_count() != 1) continue;
+        idle.emplace_back(entry.lastUse, &key);
+        idleBytes += entry.bytes;
     }
+    if (s.runs.size() <= kMaxCachedRuns && idleBytes <= Fonts::kIdleRunBytes) return;
     std::sort(idle.begin(), idle.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    const size_t drop = std::min(idle.size(), s.runs.size() - kMaxCachedRuns * 3 / 4);
+    // Over the count, down to three quarters of it, so that trimming is not done on every miss.
+    size_t count = s.runs.size();
+    const size_t countGoal = count > kMaxCachedRuns ? kMaxCachedRuns * 3 / 4 : count;
     std::vector<TextRunKey> victims;
-    for (size_t i = 0; i < drop; ++i) victims.push_back(*idle[i].second);
+    for (const auto& [lastUse, key] : idle) {
+        if (count <= countGoal && idleBytes <= Fonts::kIdleRunBytes) break;
+        idleBytes -= s.runs.at(*key).bytes;
+        --count;
+        victims.push_back(*key);
+    }
     for (const TextRunKey& k : victims) s.runs.erase(k);
 }
 
@@ -334,6 +354,13 @@ void Fonts::Clear() {
 
 size_t Fonts::cachedRuns() { return State().runs.size(); }
 
+size_t Fonts::idleRunBytes() {
+    size_t bytes = 0;
+    for (const auto& [key, entry] : State().runs)
+        if (entry.run.use_count() == 1) bytes += entry.bytes;
+    return bytes;
+}
+
 std::shared_ptr<const TextRun> Fonts::Render(const TextRunKey& key) {
     FontState& s = State();
     ++s.uses;
@@ -357,8 +384,8 @@ std::shared_ptr<const TextRun> Fonts::Render(const TextRunKey& key) {
             clean.outlinePixels > 0 ? OpenFont(clean.style, clean.pixelSize, clean.outlinePixels) : nullptr;
         run = GlyphRun(clean, lines, fill.get(), outline.get());
     }
-    s.runs[key] = {run, s.uses};
-    TrimCache(s);
+    TrimCache(s);  // before the new run is added: it is held by the caller, never idle
+    s.runs[key] = {run, s.uses, PixelBytes(*run)};
     return run;
 }
 

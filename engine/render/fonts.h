@@ -30,7 +30,12 @@ public:
     // The file the style is rendered with, or "" when none opens.
     static std::string FontFileFor(FontStyle style);
 
+    // Runs nobody holds any more are kept for a quick return (a label that comes back, a size a
+    // tween passes again) only up to this many bytes of pixels: a text that scales or counts
+    // makes a new run every frame, and those must not pile up.
+    static constexpr size_t kIdleRunBytes = size_t{4} << 20;
     static size_t cachedRuns();
+    static size_t idleRunBytes();  // pixels of the cached runs no one else holds
     // Drops the cached runs and closes the fonts (runs still held elsewhere stay valid).
     static void Clear();
 };

@@ -270,8 +270,80 @@ PIXEL_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
     return ((rb >> 8) & 0x00FF00FFu) | (ga & 0xFF00FF00u);
 }
 
-// Neither turned nor sheared (interface pictures, most sprites): each target row mixes two
-// source rows once, then each pixel mixes two neighbours of that row.
+#if defined(__SSE2__)
+// a + (b - a) * w / 256 per channel, in 16-bit lanes (a * (256 - w) + b * w stays below 65536).
+PIXEL_INLINE __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
+    const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+}
+
+// Lerp of four pixel pairs at once, w (0..256) the same for all.
+PIXEL_INLINE __m128i Lerp4(__m128i a, __m128i b, __m128i w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w);
+    const __m128i hi = Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w);
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// out[c] = Lerp(r0[c], r1[c], w) for c in [0, n).
+void LerpRows(uint32_t* out, const uint32_t* r0, const uint32_t* r1, int n, uint32_t w) {
+    if (w == 0) {
+        std::memcpy(out, r0, static_cast<size_t>(n) * 4);
+        return;
+    }
+    int c = 0;
+#if defined(__SSE2__)
+    const __m128i w16 = _mm_set1_epi16(static_cast<short>(w));
+    for (; c + 4 <= n; c += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + c));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), Lerp4(a, b, w16));
+    }
+#endif
+    for (; c < n; ++c) out[c] = Lerp(r0[c], r1[c], w);
+}
+
+// Where each pixel of a target row reads a mixed source row: between texels left[i] and
+// left[i] + 1, weight[i] of 256 towards the second.
+struct Columns {
+    std::vector<int> left;
+    std::vector<uint16_t> weight;
+#if defined(__SSE2__)
+    std::vector<uint64_t> weight4;  // weight[i] in four 16-bit lanes, one lane per channel
+#endif
+};
+
+// out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]) for i in [0, n).
+void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, int n) {
+    const int* left = columns.left.data();
+    int i = 0;
+#if defined(__SSE2__)
+    const uint64_t* w4 = columns.weight4.data();
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t* m0 = mixed + left[i];
+        const uint32_t* m1 = mixed + left[i + 1];
+        const uint32_t* m2 = mixed + left[i + 2];
+        const uint32_t* m3 = mixed + left[i + 3];
+        const __m128i a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
+                                        static_cast<int>(m0[0]));
+        const __m128i b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
+                                        static_cast<int>(m0[1]));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
+        const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i + 2));
+        const __m128i lo = Lerp16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo);
+        const __m128i hi = Lerp16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    const uint16_t* weight = columns.weight.data();
+    for (; i < n; ++i) out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]);
+}
+
+// Neither turned nor sheared (interface pictures, most sprites): each target row mixes the two
+// source rows it lies between (only the columns it reads), then each pixel mixes two
+// neighbours of that row, four pixels at a time where the processor can.
 bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
                      BlendMode blend) {
     if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
@@ -282,36 +354,40 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
                                           static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
     if (box.empty()) return true;
     const int n = box.x1 - box.x0, regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
-    thread_local std::vector<int> column;
-    thread_local std::vector<uint8_t> columnWeight;
+    thread_local Columns columns;
     thread_local std::vector<uint32_t> mixedRow, row;
-    column.resize(static_cast<size_t>(n));
-    columnWeight.resize(static_cast<size_t>(n));
+    columns.left.resize(static_cast<size_t>(n));
+    columns.weight.resize(static_cast<size_t>(n));
     row.resize(static_cast<size_t>(n));
-    mixedRow.resize(static_cast<size_t>(regionW) + 1);
+    int first = regionW, last = 0;  // the texels the row reads
     for (int i = 0; i < n; ++i) {
         const double u = (box.x0 + i + 0.5 - p.origin.x) / p.across.x * regionW - 0.5;  // in the region
         const double c = std::clamp(u, 0.0, regionW - 1.0);
         const int whole = static_cast<int>(c);
-        column[i] = whole;
-        columnWeight[i] = static_cast<uint8_t>(std::min(255.0, (c - whole) * 256.0));
+        columns.left[i] = whole;
+        columns.weight[i] = static_cast<uint16_t>(std::min(255.0, (c - whole) * 256.0));
+        first = std::min(first, whole);
+        last = std::max(last, whole + 1);
     }
+    // A texel past the region's last is read with weight 0 only: it mixes as a copy of the last.
+    last = std::min(last, regionW - 1);
+    for (int i = 0; i < n; ++i) columns.left[i] -= first;
+#if defined(__SSE2__)
+    columns.weight4.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) columns.weight4[i] = uint64_t{columns.weight[i]} * 0x0001000100010001ull;
+#endif
+    const int span = last - first + 1;
+    mixedRow.resize(static_cast<size_t>(span) + 1);
     for (int y = box.y0; y < box.y1; ++y) {
         const double v = std::clamp((y + 0.5 - p.origin.y) / p.down.y * regionH - 0.5, 0.0, regionH - 1.0);
         const int ty = static_cast<int>(v);
         const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
-        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0;
-        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0;
-        uint32_t* mixed = mixedRow.data();
-        if (fy == 0) std::memcpy(mixed, r0, static_cast<size_t>(regionW) * 4);
-        else
-            for (int c = 0; c < regionW; ++c) mixed[c] = Lerp(r0[c], r1[c], fy);
-        mixed[regionW] = mixed[regionW - 1];
-        uint32_t* out = row.data();
-        const int* col = column.data();
-        const uint8_t* weight = columnWeight.data();
-        for (int i = 0; i < n; ++i) out[i] = Lerp(mixed[col[i]], mixed[col[i] + 1], weight[i]);
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, out, n, tint, blend);
+        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0 + first;
+        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first;
+        LerpRows(mixedRow.data(), r0, r1, span, fy);
+        mixedRow[span] = mixedRow[span - 1];
+        LerpColumns(row.data(), mixedRow.data(), columns, n);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
     }
     return true;
 }

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cmath>
 #include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace engine {
@@ -32,18 +32,18 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 // Gives fully transparent pixels the colour of their visible neighbours (their alpha stays 0),
-// so that smooth scaling does not pull a dark fringe into the edges of the art.
+// so that smooth scaling does not pull a dark fringe into the edges of the art. Done in place:
+// only clear pixels change and they stay clear, so the visible neighbours read are the originals.
 void BleedIntoClearPixels(std::vector<uint32_t>& pixels, int w, int h) {
-    const std::vector<uint32_t> original = pixels;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (original[static_cast<size_t>(y) * w + x] >> 24) continue;
+            if (pixels[static_cast<size_t>(y) * w + x] >> 24) continue;
             uint32_t r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                    const uint32_t p = original[static_cast<size_t>(ny) * w + nx];
+                    const uint32_t p = pixels[static_cast<size_t>(ny) * w + nx];
                     if (!(p >> 24)) continue;
                     r += p & 0xFF, g += (p >> 8) & 0xFF, b += (p >> 16) & 0xFF, ++n;
                 }
@@ -53,18 +53,22 @@ void BleedIntoClearPixels(std::vector<uint32_t>& pixels, int w, int h) {
     }
 }
 
-// Copies an SDL surface (any format) into RGBA pixels, top row first.
+// Copies an SDL surface (any format) into RGBA pixels, top row first, straight into `out`
+// (no converted copy of the whole surface on the side unless it has a palette).
 bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    out.resize(static_cast<size_t>(rgba->w) * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::memcpy(out.data() + static_cast<size_t>(y) * rgba->w, row, static_cast<size_t>(rgba->w) * 4);
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        if (!rgba) return false;
+        const bool copied = CopySurface(rgba, out);
+        SDL_FreeSurface(rgba);
+        return copied;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    out.resize(static_cast<size_t>(surface->w) * surface->h);
+    SDL_LockSurface(surface);
+    const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                                            surface->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), surface->w * 4);
+    SDL_UnlockSurface(surface);
+    if (converted != 0) return false;
     BleedIntoClearPixels(out, surface->w, surface->h);
     return true;
 }
@@ -75,6 +79,55 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
     SDL_RWclose(rw);  // the loader leaves its input open
     return surface;
+}
+
+// The value of one attribute of an element's opening tag, or "".
+std::string AttributeOf(const std::string& tag, const std::string& name) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const size_t end = tag.find(tag[i], i + 1);
+        if (end == std::string::npos) return "";
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return "";
+}
+
+// A length in pixels: a plain number, or one in px. Anything else (other units, percentages)
+// is left to the rasteriser.
+bool PixelLength(const std::string& text, float* out) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    float value = 0;
+    if (!(in >> value) || !(value > 0) || !std::isfinite(value)) return false;
+    std::string rest;
+    in >> rest;
+    if (!rest.empty() && rest != "px") return false;
+    *out = value;
+    return true;
+}
+
+// The size the art's own width and height give it, as the rasteriser makes it at scale 1.
+bool NaturalSvgSize(const std::string& svg, int* width, int* height) {
+    size_t open = svg.find("<svg");
+    while (open != std::string::npos && open + 4 < svg.size() &&
+           !std::isspace(static_cast<unsigned char>(svg[open + 4])))
+        open = svg.find("<svg", open + 4);
+    if (open == std::string::npos) return false;
+    const size_t close = svg.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string tag = svg.substr(open, close - open);
+    float w = 0, h = 0;
+    if (!PixelLength(AttributeOf(tag, "width"), &w) || !PixelLength(AttributeOf(tag, "height"), &h)) return false;
+    if (w > 1 << 15 || h > 1 << 15) return false;
+    *width = static_cast<int>(std::ceil(w));
+    *height = static_cast<int>(std::ceil(h));
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
@@ -109,13 +162,32 @@ Color UnpackColor(uint32_t p) {
             static_cast<float>((p >> 16) & 0xFF) / 255.0f, static_cast<float>(p >> 24) / 255.0f};
 }
 
-Texture::Texture(int width, int height, std::string name)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)),
-      pixels_(std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0)) {
+Texture::Texture(int width, int height, std::string name, bool withPixels)
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)) {
+    if (!withPixels) return;
+    pixels_ = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0);
     Publish();
 }
 
+std::vector<uint32_t>& Texture::Pixels() const {
+    if (!pixels_) {
+        // Vector art whose pixels were never needed: the art at its natural size.
+        auto pixels = std::make_shared<std::vector<uint32_t>>();
+        SDL_Surface* surface = RasteriseSvg(vector_->svg, 0, 0);
+        const bool fits = surface && surface->w == width_ && surface->h == height_ && CopySurface(surface, *pixels);
+        if (surface) SDL_FreeSurface(surface);
+        if (!fits) {
+            Log::Warning("the vector art " + name_ + " could not be drawn at its own size; it shows clear");
+            pixels->assign(static_cast<size_t>(width_) * height_, 0);
+        }
+        pixels_ = std::move(pixels);
+        shown_ = pixels_;
+    }
+    return *pixels_;
+}
+
 std::vector<uint32_t>& Texture::raw() {
+    Pixels();
     if (!renderTarget_ && shown_.get() == pixels_.get()) pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
     return *pixels_;
 }
@@ -164,18 +236,28 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std
         if (error) *error = name + " is not complete vector art (no closing </svg>)";
         return nullptr;
     }
-    SDL_Surface* surface = RasteriseSvg(svg, 0, 0);
+    // Art that says its size in pixels is only checked now (drawn a few pixels big) and drawn at
+    // its natural size when those pixels are first needed; other art is drawn now to learn its size.
+    int width = 0, height = 0;
+    const bool sized = NaturalSvgSize(svg, &width, &height);
+    SDL_Surface* surface = sized ? RasteriseSvg(svg, 8, 8) : RasteriseSvg(svg, 0, 0);
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);
         if (error) *error = "cannot read the vector art " + name + ": " + IMG_GetError();
         return nullptr;
     }
-    std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, std::move(name)));
-    const bool copied = CopySurface(surface, *t->pixels_);
-    SDL_FreeSurface(surface);
-    if (!copied) {
-        if (error) *error = "cannot convert the vector art " + t->name_;
-        return nullptr;
+    std::shared_ptr<Texture> t;
+    if (sized) {
+        SDL_FreeSurface(surface);
+        t.reset(new Texture(width, height, std::move(name), false));
+    } else {
+        t.reset(new Texture(surface->w, surface->h, std::move(name)));
+        const bool copied = CopySurface(surface, *t->pixels_);
+        SDL_FreeSurface(surface);
+        if (!copied) {
+            if (error) *error = "cannot convert the vector art " + t->name_;
+            return nullptr;
+        }
     }
     t->vector_ = std::make_shared<VectorArt>();
     t->vector_->svg = std::move(svg);
@@ -199,7 +281,7 @@ std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-    return UnpackColor((*pixels_)[static_cast<size_t>(height_ - 1 - y) * width_ + x]);
+    return UnpackColor(Pixels()[static_cast<size_t>(height_ - 1 - y) * width_ + x]);
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
@@ -209,7 +291,7 @@ void Texture::SetPixel(int x, int y, Color color) {
 
 std::vector<Color> Texture::GetPixels() const {
     std::vector<Color> out;
-    out.reserve(pixels_->size());
+    out.reserve(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) out.push_back(GetPixel(x, y));
     }
@@ -217,9 +299,10 @@ std::vector<Color> Texture::GetPixels() const {
 }
 
 void Texture::SetPixels(const std::vector<Color>& colors) {
-    if (colors.size() != pixels_->size()) {
+    const size_t count = static_cast<size_t>(width_) * height_;
+    if (colors.size() != count) {
         Log::Warning("SetPixels on " + name_ + ": " + std::to_string(colors.size()) + " colours for " +
-                     std::to_string(pixels_->size()) + " pixels; nothing changed");
+                     std::to_string(count) + " pixels; nothing changed");
         return;
     }
     size_t i = 0;
@@ -243,6 +326,7 @@ void Texture::CopyPixels(const Texture& source, int srcX, int srcY, int width, i
 }
 
 void Texture::Apply() {
+    Pixels();
     Publish();
     ++version_;
 }

@@ -3,7 +3,8 @@
 //
 // Pixel coordinates have their origin at the bottom-left corner with y up, like screen points.
 // A texture made from vector art (.svg) also keeps the art, so that it can be rasterised again
-// at the size it is drawn (RasterFor); its own pixels are the art at its natural size.
+// at the size it is drawn (RasterFor); its own pixels are the art at its natural size, made only
+// when they are first read (most art is drawn at other sizes and never needs them).
 #pragma once
 
 #include "engine/core/math.h"
@@ -56,9 +57,12 @@ public:
 
     // Raw pixels, 0xAABBGGRR per pixel (R in the lowest byte), top row first: as changed so far,
     // and as drawn (the state of the last Apply()). A render target's are one and the same.
-    const std::vector<uint32_t>& raw() const { return *pixels_; }
+    const std::vector<uint32_t>& raw() const { return Pixels(); }
     std::vector<uint32_t>& raw();
-    const std::vector<uint32_t>& shownPixels() const { return *shown_; }
+    const std::vector<uint32_t>& shownPixels() const {
+        Pixels();
+        return *shown_;
+    }
     // Grows with every Apply(); the device copy is refreshed when it lags behind.
     uint64_t version() const { return version_; }
 
@@ -69,21 +73,26 @@ public:
     // Pixels of this texture per pixel of the texture it was rasterised from (1 for bitmaps).
     float rasterScale() const { return rasterScale_; }
     size_t rasterCount() const;  // vector rasters made so far
+    // False while the pixels of vector art at its natural size have not been needed yet.
+    bool hasPixels() const { return pixels_ != nullptr; }
 
     DeviceTexture* deviceTexture() const { return device_.get(); }
     void SetDeviceTexture(std::shared_ptr<DeviceTexture> device) const { device_ = std::move(device); }
 
 private:
     struct VectorArt;
-    Texture(int width, int height, std::string name);
+    Texture(int width, int height, std::string name, bool withPixels = true);
 
     int width_;
     int height_;
     std::string name_;
     void Publish() { shown_ = pixels_; }
-    // Changes after an Apply() go to a copy, so that what is drawn stays as applied.
-    std::shared_ptr<std::vector<uint32_t>> pixels_;
-    std::shared_ptr<const std::vector<uint32_t>> shown_;
+    // The pixels as changed so far, rasterising vector art first when they were never needed.
+    std::vector<uint32_t>& Pixels() const;
+    // Changes after an Apply() go to a copy, so that what is drawn stays as applied. Both are
+    // null for vector art whose natural-size pixels have not been needed yet.
+    mutable std::shared_ptr<std::vector<uint32_t>> pixels_;
+    mutable std::shared_ptr<const std::vector<uint32_t>> shown_;
     uint64_t version_ = 1;
     bool placeholder_ = false;
     bool renderTarget_ = false;

@@ -29,10 +29,14 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::string> FindAssetFolder(const std::vector<std::string>& candidates) {
-    for (const std::string& c : candidates)
-        if (!c.empty() && IsFolder((fs::path(c) / "scenes").string())) return c;
-    return std::nullopt;
+Result<std::string> FindAssetFolder(const std::vector<std::string>& candidates) {
+    std::string looked;
+    for (const std::string& c : candidates) {
+        if (c.empty()) continue;
+        if (IsFolder((fs::path(c) / "scenes").string())) return c;
+        looked += " " + c;
+    }
+    return Status::Error("no assets folder (a folder with scenes/) found; looked in:" + looked);
 }
 
 }  // namespace engine

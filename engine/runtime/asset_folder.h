@@ -3,7 +3,8 @@
 // then the folders the app names (its source tree, its install prefix).
 #pragma once
 
-#include <optional>
+#include "engine/base/status.h"
+
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace engine {
 
 std::string ExecutableFolder();  // empty if unknown
 std::vector<std::string> AssetFolderCandidates(const std::vector<std::string>& extra);
-std::optional<std::string> FindAssetFolder(const std::vector<std::string>& candidates);
+// The first candidate with a scenes/ folder, or an error naming every folder looked in.
+Result<std::string> FindAssetFolder(const std::vector<std::string>& candidates);
 bool IsFolder(const std::string& path);
 
 }  // namespace engine

@@ -41,11 +41,14 @@ void InstallWindowed(Runtime& runtime) {
     settings.width = options.windowWidth;
     settings.height = options.windowHeight;
     settings.fullscreen = options.fullscreen;
-    std::string error;
-    platform->window = Window::Open(settings, &error);
-    if (!platform->window) throw std::runtime_error(error + " (--headless runs without a display)");
+    Result<std::unique_ptr<Window>> opened = Window::Open(settings);
+    if (!opened) throw std::runtime_error(opened.error() + " (--headless runs without a display)");
+    platform->window = std::move(*opened);
     const std::string& icon = runtime.settings().windowIcon;
-    if (!icon.empty() && !platform->window->SetIcon(Assets::FullPath(icon), &error)) Log::Warning(error);
+    if (!icon.empty()) {
+        if (Status shown = platform->window->SetIcon(Assets::FullPath(icon)); !shown) Log::Warning(shown.error());
+    }
+    std::string error;
     const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
     const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
     std::string fallback;

@@ -64,13 +64,12 @@ RenderSystem& InstallRenderer(World& world, const RenderSettings& settings) {
     return InstallRenderer(world, std::move(device));
 }
 
-bool SaveScreenshot(const std::string& path, std::string* error) {
+Status SaveScreenshot(const std::string& path) {
     RenderSystem* system = RenderSystem::Current();
-    if (!system) {
-        if (error) *error = "no render system in the running world";
-        return false;
-    }
-    return system->SaveScreenshot(path, error);
+    if (!system) return Status::Error("no render system in the running world");
+    std::string error;
+    if (!system->SaveScreenshot(path, &error)) return Status::Error(error);
+    return Status::Ok();
 }
 
 }  // namespace engine

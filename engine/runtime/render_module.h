@@ -2,6 +2,8 @@
 // draws with.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <memory>
 #include <string>
 
@@ -25,7 +27,7 @@ void RegisterRenderTypes();
 RenderSystem& InstallRenderer(World& world, const RenderSettings& settings);
 RenderSystem& InstallRenderer(World& world, std::unique_ptr<RenderDevice> device);
 
-// Saves the last frame of the running world's render system as a PNG; false with the reason.
-bool SaveScreenshot(const std::string& path, std::string* error);
+// Saves the last frame of the running world's render system as a PNG.
+Status SaveScreenshot(const std::string& path);
 
 }  // namespace engine

@@ -8,14 +8,15 @@
 namespace engine {
 namespace {
 
-std::optional<std::string> CheckAdvance(const CommandLine& line) {
-    if (auto why = ExpectArguments(line, 1, 1, "SECONDS")) return why;
+Status CheckAdvance(const CommandLine& line) {
+    if (Status counted = ExpectArguments(line, 1, 1, "SECONDS"); !counted) return counted;
     const auto seconds = ParseDouble(line.argument(0));
-    if (!seconds || *seconds < 0) return "advance needs a number of seconds, 0 or more, got " + line.argument(0);
+    if (!seconds || *seconds < 0)
+        return Status::Error("advance needs a number of seconds, 0 or more, got " + line.argument(0));
     if (*seconds > Runtime::kMaxAdvanceSeconds) {
-        return "advance runs at most 86400 seconds (a day of game time) at once, got " + line.argument(0);
+        return Status::Error("advance runs at most 86400 seconds (a day of game time) at once, got " + line.argument(0));
     }
-    return std::nullopt;
+    return Status::Ok();
 }
 
 Answer Advance(const CommandLine& line, const CommandContext&) {

@@ -140,12 +140,10 @@ int Runtime::Start() {
 }
 
 int Runtime::SetUp() {
-    SetLaunchOptions(options_);
     InstallStopSignals();
     if (!options_.trace.empty()) {
-        std::string why;
-        if (!Trace::Open(options_.trace, &why)) {
-            std::fprintf(stderr, "%s: --trace: %s\n", settings_.program.c_str(), why.c_str());
+        if (Status opened = Trace::Open(options_.trace); !opened) {
+            std::fprintf(stderr, "%s: --trace: %s\n", settings_.program.c_str(), opened.error().c_str());
             return kBadArguments;
         }
     }
@@ -176,14 +174,9 @@ int Runtime::SetUpAssets() {
         }
         root = options_.assets;
     } else {
-        const auto candidates = AssetFolderCandidates(settings_.assetFolders);
-        const auto found = FindAssetFolder(candidates);
+        const Result<std::string> found = FindAssetFolder(AssetFolderCandidates(settings_.assetFolders));
         if (!found) {
-            std::string looked;
-            for (const auto& c : candidates)
-                if (!c.empty()) looked += " " + c;
-            std::fprintf(stderr, "%s: cannot start: no assets folder (a folder with scenes/) found; looked in:%s\n",
-                         settings_.program.c_str(), looked.c_str());
+            std::fprintf(stderr, "%s: cannot start: %s\n", settings_.program.c_str(), found.error().c_str());
             return kFatal;
         }
         root = *found;

@@ -101,16 +101,13 @@ bool LocalizationService::Parse(const nlohmann::json& doc, Language& language, s
            VoicePathsStayInAssets(language.voice, error);
 }
 
-bool LocalizationService::AddLanguage(const nlohmann::json& doc, std::string* error) {
+Status LocalizationService::AddLanguage(const nlohmann::json& doc) {
     Language language;
     std::string reason;
-    if (!Parse(doc, language, reason)) {
-        if (error) *error = reason;
-        return false;
-    }
+    if (!Parse(doc, language, reason)) return Status::Error(reason);
     failed_.erase(language.info.code);
     loaded_[language.info.code] = std::move(language);
-    return true;
+    return Status::Ok();
 }
 
 const LocalizationService::Language* LocalizationService::Load(const std::string& code) const {

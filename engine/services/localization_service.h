@@ -8,6 +8,8 @@
 // the current language; an unknown code leaves the language as it is and writes a warning.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -53,8 +55,8 @@ public:
     int AddChangeListener(Listener listener);
     void RemoveChangeListener(int id);
 
-    // Puts a language in place from its JSON text (tests, and the file loader). False if malformed.
-    bool AddLanguage(const nlohmann::json& doc, std::string* error = nullptr);
+    // Puts a language in place from its JSON text (tests, and the file loader); fails if malformed.
+    Status AddLanguage(const nlohmann::json& doc);
     // Forgets loaded files so that they are read again (after the assets folder changed).
     void Reload();
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
-#include "engine/core/status.h"
+#include "engine/base/status.h"
 #include "engine/messages/value.h"
 
 #include <string>

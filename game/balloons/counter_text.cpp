@@ -8,15 +8,21 @@
 namespace game::CounterText {
 
 namespace {
-bool IsBlank(char c) {
+bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 }  // namespace
 
+bool IsBlank(const std::string& text) {
+    for (char c : text)
+        if (!IsSpace(c)) return false;
+    return true;
+}
+
 std::optional<int32_t> Parse(const std::string& text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin])) ++begin;
-    while (end > begin && IsBlank(text[end - 1])) --end;
+    while (begin < end && IsSpace(text[begin])) ++begin;
+    while (end > begin && IsSpace(text[end - 1])) --end;
     if (begin < end && text[begin] == '+') {  // from_chars takes '-' but not '+'
         ++begin;
         if (begin < end && text[begin] == '-') return std::nullopt;

@@ -1,5 +1,4 @@
-// The number a counter shows is the counter's value: counters read their text, add, and write
-// the sum back. These helpers do the reading and the adding for every counter of the game.
+// Reading a counter's text as a number, and adding to it, for every counter of the game.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +6,9 @@
 #include <string>
 
 namespace game::CounterText {
+
+// Nothing but blanks (or nothing at all).
+bool IsBlank(const std::string& text);
 
 // The text as a decimal integer: an optional sign and digits, blanks around them allowed.
 // Nothing for anything else, or for a number beyond 32 bits.

@@ -31,8 +31,18 @@ void ScoreAdder::AddScoreNoPopUp(int32_t scoreToAdd) {
         engine::Log::Warning("ScoreAdder on " + gameObject()->path() + " has no scoreText");
         return;
     }
-    const int32_t shown = CounterText::Read(scoreText->text, gameObject()->path());
-    scoreText->text = std::to_string(CounterText::Add(shown, scoreToAdd));
+    value_ = CounterText::Add(value(), scoreToAdd);
+    scoreText->text = std::to_string(*value_);
+}
+
+int32_t ScoreAdder::value() const {
+    if (!value_) value_ = StartingValue();
+    return *value_;
+}
+
+int32_t ScoreAdder::StartingValue() const {
+    if (!scoreText || CounterText::IsBlank(scoreText->text)) return 0;
+    return CounterText::Read(scoreText->text, gameObject()->path());
 }
 
 void ScoreAdder::AddScore(int32_t scoreToAdd) {

@@ -1,12 +1,12 @@
 #include "game/core/game_state.h"
 
 #include "engine/base/local_date_time.h"
-#include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/messages/notification_bus.h"
 #include "engine/services/services.h"
+#include "game/core/launch_request.h"
 #include "game/core/single_instance.h"
 
 namespace game {
@@ -79,7 +79,7 @@ void GameState::Start() {
     LoadGameState();
     // A language asked for on the command line is this run's only: `Language` keeps the stored
     // choice, so later runs start as before unless the child switches language in the menu.
-    const std::string& requested = engine::LaunchOptions().lang;
+    const std::string& requested = RequestedAtLaunch().language;
     if (!requested.empty()) engine::Services::Localization().ChangeLanguage(requested);
 }
 

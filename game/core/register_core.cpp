@@ -3,6 +3,7 @@
 #include "engine/core/component_type.h"
 #include "game/core/add_controller.h"
 #include "game/core/game_state.h"
+#include "game/core/launch_request.h"
 #include "game/core/loader.h"
 #include "game/core/screen_controller.h"
 #include "game/core/splash_screen.h"
@@ -18,6 +19,7 @@ void RegisterCoreTypes() {
     ComponentRegistry::Register<SplashScreenLoader>();
     ComponentRegistry::Register<ScreenController>();
     ComponentRegistry::Register<AddController>();
+    RegisterLaunchRequestInstaller();
 }
 
 }  // namespace game

@@ -79,7 +79,7 @@ void ScreenController::Back() {
 void ScreenController::ScreenUp() {
     GameState* state = State();
     if (!state) return;
-    state->SaveGameState();
+    // Stored by ScreenChanged below: nothing that is kept changes in between.
     state->gUIfreeToClick = true;
     switch (state->enumScreenType) {
         case ScreenType::MainMenu: state->enumScreenType = ScreenType::Quit; break;
@@ -99,6 +99,8 @@ void ScreenController::ScreenUp() {
     ScreenChanged(false);
 }
 
+// Every screen change stores the progress, here: leaving a level keeps its best score, leaving
+// the main menu for Quit keeps everything before the application ends.
 void ScreenController::ScreenChanged(bool showAdd) {
     GameState* state = State();
     if (!state) return;
@@ -116,7 +118,11 @@ void ScreenController::ScreenChanged(bool showAdd) {
     // TaskOrder has no scene: storing and unlocking is all.
 }
 
-void ScreenController::QuitGame() { StartRoutine(WaitingMethodForQuitGame(kQuitWait)); }
+// Quitting without a screen change (scene data may ask for it) stores the progress as one would.
+void ScreenController::QuitGame() {
+    if (GameState* state = State()) state->SaveGameState();
+    StartRoutine(WaitingMethodForQuitGame(kQuitWait));
+}
 
 // ---- transitions ----------------------------------------------------------------------------
 
@@ -194,8 +200,8 @@ engine::Routine ScreenController::Transition(std::string levelName, float delay,
     }
 }
 
+// Both ways here (ScreenChanged to Quit, QuitGame) have stored the progress just before.
 engine::Routine ScreenController::WaitingMethodForQuitGame(float delay) {
-    if (GameState* state = State()) state->SaveGameState();
     co_await engine::Wait(delay);
     engine::Services::Application().Quit();
 }

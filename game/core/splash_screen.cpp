@@ -1,9 +1,9 @@
 #include "game/core/splash_screen.h"
 
-#include "engine/base/options.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scenes/scene_manager.h"
+#include "game/core/launch_request.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void SplashScreen::Hide() {
 }
 
 std::string SplashScreen::TargetScene() const {
-    const std::string& requested = engine::LaunchOptions().scene;
+    const std::string& requested = RequestedAtLaunch().scene;
     if (!requested.empty()) return requested;
     return me ? me->loadLevelName : loadLevelName;
 }
@@ -26,7 +26,7 @@ void SplashScreen::Update() {
         return;
     }
     auto load = engine::SceneManager::Current().LoadSceneAsync(scene);
-    if (showSeconds > 0 && engine::LaunchOptions().scene.empty() && load) {
+    if (showSeconds > 0 && RequestedAtLaunch().scene.empty() && load) {
         load->allowSceneActivation = false;
         StartRoutine(ActivateLater(load, showSeconds));
     }

@@ -26,7 +26,7 @@ void PenRocketRainMovementScript::Start() {
     defaultSpeed *= engine::Random::Range(kMinCruiseFactor, kMaxCruiseFactor);
     currentSpeed = 0;
     if (tarGO) {
-        targetWorldPos = Flat(tarGO->transform().position());
+        targetWorldPos = Flat(tarGO->transform().position() + targetOffset);
     } else {
         engine::Log::Warning("PenRocketRainMovementScript on " + gameObject()->path() +
                              " has no tarGO; it flies up");
@@ -54,11 +54,13 @@ void PenRocketRainMovementScript::GoToTargetWaypoint() {
 }
 
 void PenRocketRainMovementScript::OnDestroy() {
-    engine::Bus().Post(this, "StartBallonRain", engine::Value(int32_t{kRainSeconds}));
+    if (startsRain) engine::Bus().Post(this, "StartBallonRain", engine::Value(int32_t{kRainSeconds}));
 }
 
 void PenRocketRainMovementScript::Fields(engine::FieldVisitor& f) {
     f("tarGO", tarGO);
+    f("targetOffset", targetOffset);
+    f("startsRain", startsRain);
     f("targetWorldPos", targetWorldPos);
     f("penWorldPos", penWorldPos);
     f("_goToWaypoint", _goToWaypoint);

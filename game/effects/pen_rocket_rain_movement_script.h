@@ -1,7 +1,7 @@
 // A fireworks rocket. It brakes for a moment after launch, then speeds up towards a cruising
 // speed of its own and steers towards its target point, circling back once past it; it never
 // stops by itself. Whenever its object is removed it posts "StartBallonRain" with 2: the seconds
-// of rain balloons each rocket adds to the bonus stage.
+// of rain balloons each rocket adds to the bonus stage (unless it is one that is only for the look).
 #pragma once
 
 #include "engine/core/component.h"
@@ -18,6 +18,8 @@ public:
     static constexpr float kMaxCruiseFactor = 1.3f;
 
     engine::Ref<engine::GameObject> tarGO;  // its position on the first frame is the target
+    engine::Vec3 targetOffset;              // ... moved by this
+    bool startsRain = true;                 // false: a rocket for the look, whose removal starts nothing
     engine::Vec3 targetWorldPos;
     engine::Vec3 penWorldPos;
     bool _goToWaypoint = false;

@@ -4,6 +4,7 @@
 #include "game/effects/custom_force.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/rocket_burst.h"
+#include "game/effects/rocket_escorts.h"
 #include "game/effects/pen_rocket_train_script.h"
 #include "game/effects/rocket_script.h"
 #include "game/effects/speccial_power_script.h"
@@ -18,6 +19,7 @@ void RegisterEffectTypes() {
     ComponentRegistry::Register<SpecialEffectsHelper>();
     ComponentRegistry::Register<PenRocketRainMovementScript>();
     ComponentRegistry::Register<RocketBurst>();
+    ComponentRegistry::Register<RocketEscorts>();
     ComponentRegistry::Register<RocketScript>();
     ComponentRegistry::Register<PenRocketTrainScript>();
     ComponentRegistry::Register<TintScript>();

@@ -195,6 +195,7 @@ void TaskManagerAddBirds::Fields(engine::FieldVisitor& f) {
     f("results", results);
     f("Rocket", Rocket);
     f("SpawnPoint", SpawnPoint);
+    f("rainClearOf", rainClearOf);
     f("stageFinished", stageFinished);
     f("start1", start1);
     f("start2", start2);

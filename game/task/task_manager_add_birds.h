@@ -18,10 +18,12 @@
 #include "engine/data/prefab.h"
 #include "engine/messages/notification.h"
 #include "engine/routines/routine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/global_enums.h"
 #include "game/core/global_structures.h"
 #include "game/task/feedback_text.h"
+#include "game/task/rain_lanes.h"
 #include "game/task/task_numbers.h"
 #include "game/task/timer_sun_script.h"
 
@@ -71,6 +73,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> results;
     engine::AssetRef<engine::Prefab> Rocket;
     engine::Ref<engine::GameObject> SpawnPoint;
+    std::vector<engine::Ref<engine::RectTransform>> rainClearOf;  // the points counters: no rain comes in under them
     bool stageFinished = false;
     engine::Ref<engine::Transform> start1, start2, start3;
     std::string startValue = "Start";
@@ -127,6 +130,7 @@ public:
     void StartFireworks(int32_t numberOfRockets);
     void StartBallonRain(const engine::Notification& info);
     void InstantiateNewEmptyBaloon();
+    std::vector<RainLanes::Span> UnderTheCounters() const;
     void StartBaloonEmptyText();
     void SetWinBaloonEmpty();
     void WaitingMethodAfterBaloonRain();
@@ -157,6 +161,10 @@ private:
     void WriteAnswer(engine::GameObject* answer, int32_t number, GlobalEnums::enumColorNames color,
                      bool right);
     void DestroyWrongBalloons(bool keepRight);
+    // The level's score is kept here alone (ScoreTotal, BoomedBaloonsTotal, missedTasksInLevel);
+    // the counters on the screen only show what these post.
+    void AddTaskPoints(int32_t points);
+    void AddAllPoppedBonus();
     engine::Transform* Branch(int32_t index) const;
     void PutBirdOn(engine::Transform* place);
     void GlideBird();

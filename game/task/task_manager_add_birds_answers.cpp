@@ -42,14 +42,20 @@ void TaskManagerAddBirds::RightAnswer() {
     DestroyWrongBalloons(true);
     const int32_t t = tryNo++;
     if (t == 0) {
+        // Counted before the climb: a bird that goes home sets the next bird's number range.
         const int32_t points = std::max(1, minZ);
-        ScoreTotal += points;
         MoveParrotToNextStaypoint();
-        engine::Bus().Post(this, "SetScoreToMenu", engine::Value(points));
+        AddTaskPoints(points);
     }
     // A bird that has just gone home leaves taskStatus other than 2 (or has made it the last
     // bird's); what follows then is the fireworks', not a next task.
     if (birdsinHouse <= 2 && taskStatus == kAnswered) StartRoutine(WaitingMethodBranchUp(timeShowResult));
+}
+
+// The level's total and the counter that shows it change together, here only.
+void TaskManagerAddBirds::AddTaskPoints(int32_t points) {
+    ScoreTotal += points;
+    engine::Bus().Post(this, "SetScoreToMenu", engine::Value(points));
 }
 
 void TaskManagerAddBirds::WrongAnswer() {

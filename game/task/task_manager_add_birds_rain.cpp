@@ -2,6 +2,8 @@
 // score, the best score of the range and the way back to the level menu.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -10,10 +12,12 @@
 #include "engine/core/world.h"
 #include "engine/data/instantiate.h"
 #include "engine/messages/notification_bus.h"
+#include "engine/render/camera.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/game_state.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
@@ -30,6 +34,7 @@ using GlobalMethodes::GetColorFromEnumColorName;
 
 constexpr float kFinalClipOverlap = 0.15f;  // the final rockets rise just before the clip ends
 constexpr float kRainEdgeMargin = 1.6f;     // rain balloons keep this far from the screen's sides
+constexpr float kRainBalloonHalfWidth = 0.8f;  // the rain balloon's picture, and a little room
 constexpr float kShortTint = 0.1f;
 constexpr float kResultTextAt = 0.1f;  // the result's colour follows its text this late
 constexpr float kSweepSeconds = 1.2f;
@@ -136,11 +141,29 @@ void TaskManagerAddBirds::UpdateRain(float dt) {
     }
 }
 
+// The sky's x that lies under a counter, widened by a balloon's half width: no balloon's middle
+// comes in there.
+std::vector<RainLanes::Span> TaskManagerAddBirds::UnderTheCounters() const {
+    std::vector<RainLanes::Span> under;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return under;
+    for (const engine::Ref<engine::RectTransform>& counter : rainClearOf) {
+        if (!counter || !counter->gameObject()->activeInHierarchy()) continue;
+        const engine::Rect r = counter->ScreenRect();
+        const float left = camera->ScreenToWorldPoint({r.x, r.y, 0}).x;
+        const float right = camera->ScreenToWorldPoint({r.x + r.width, r.y, 0}).x;
+        under.push_back({std::min(left, right) - kRainBalloonHalfWidth, std::max(left, right) + kRainBalloonHalfWidth});
+    }
+    return under;
+}
+
 void TaskManagerAddBirds::InstantiateNewEmptyBaloon() {
     if (!EmptyBaloonHolder) return;
     const float half = LevelServices::Current().WorldWidth() / 2 - kRainEdgeMargin;
-    const float offset = engine::Random::Range(-half, half);
     const engine::Vec3 spawn = SpawnPoint ? SpawnPoint->transform().position() : engine::Vec3{};
+    std::vector<RainLanes::Span> under = UnderTheCounters();
+    for (RainLanes::Span& s : under) s = {s.from - spawn.x, s.to - spawn.x};
+    const float offset = RainLanes::Pick({-half, half}, std::move(under), engine::Random::value());
     engine::Transform* holder = BaloonRainHolder ? &BaloonRainHolder->transform() : nullptr;
     engine::GameObject* balloon =
         engine::Instantiate(EmptyBaloonHolder, spawn + engine::Vec3{offset, 0, 0}, 0, holder);
@@ -155,12 +178,12 @@ void TaskManagerAddBirds::SetWinBaloonEmpty() {
     const engine::Color c0 = feedback_.RestingColor(label, orgColor);
     GameState* state = GameState::Instance.get();
     const int32_t popped = state ? state->BoomedBaloons : 0;
+    // Each popped balloon has shown itself on the bonus counter already; the level counts them now.
     BoomedBaloonsTotal += popped;
     engine::Sequence& seq = feedback_.Begin(*this, c0);
     if (BalloonsToBoom == popped) {
-        engine::Bus().Post(this, "SetBalloonsToMenu", engine::Value(kAllPoppedBonus));
+        AddAllPoppedBonus();
         LevelServices::Current().PlaySoundWellDone();
-        BoomedBaloonsTotal += kAllPoppedBonus;
         TaskText::TypeAt(seq, label, 0, wellDone, engine::kDefaultEase);
         TaskText::TintAt(seq, label, kResultTextAt, GetColorFromEnumColorName(enumColorNames::green),
                          TaskText::kTweenSeconds, engine::kDefaultEase);
@@ -175,6 +198,12 @@ void TaskManagerAddBirds::SetWinBaloonEmpty() {
     TaskText::CallAt(*this, timeShowResult + 0.5f, [this] { WaitingMethodAfterBaloonRain(); });
     BalloonsToBoom = 0;
     if (state) state->BoomedBaloons = 0;
+}
+
+// Like the task points: the level's total and the bonus counter change together, here only.
+void TaskManagerAddBirds::AddAllPoppedBonus() {
+    BoomedBaloonsTotal += kAllPoppedBonus;
+    engine::Bus().Post(this, "SetBalloonsToMenu", engine::Value(kAllPoppedBonus));
 }
 
 int32_t TaskManagerAddBirds::LevelScore() const {

@@ -3,6 +3,7 @@
 // menu that long): the player must notice that the screen it expected did not come and play on,
 // level after level.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,8 +15,8 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 TEST(AutoplayRecovery, ThePlayerGetsPastWhatPopsUpAndKeepsFinishingLevels) {
-    const fs::path dir = fs::path(::testing::TempDir()) / "e2e_autoplay_recovery";
-    fs::remove_all(dir);
+    const testing_support::TempFolder folder;  // its own: checkouts side by side run this test too
+    const fs::path dir = folder.path();
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/progress.json") << R"({"ScoreAdd10": 5, "RatedGame": 0, "DateLastRateShow": ""})";
     const std::string trace = (dir / "trace.jsonl").string();
@@ -47,5 +48,4 @@ TEST(AutoplayRecovery, ThePlayerGetsPastWhatPopsUpAndKeepsFinishingLevels) {
     EXPECT_GE(recoveries, 1) << "the prompt did not come up: the run no longer tests what it should";
     EXPECT_LT(longestStill, 120.0) << "the player was stuck";
     EXPECT_GE(levelsFinished, 3);
-    fs::remove_all(dir);
 }

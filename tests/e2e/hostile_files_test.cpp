@@ -4,6 +4,7 @@
 // game that runs on to its end (the boot scene alone is fatal, as the command line says), never
 // a crash or a hang.
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,13 +75,12 @@ const Target kTargets[] = {
 class HostileFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / "e2e_hostile";
-        fs::remove_all(root);
         fs::create_directories(root / "data");
         fs::copy(fs::path(SKYSUMS_SOURCE_DIR) / "assets", root / "assets", fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(root); }
-    fs::path root;
+    // A folder of its own: two checkouts running this test side by side must not share one.
+    testing_support::TempFolder folder;
+    fs::path root = folder.path();
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 // save survives the next start. SKYSUMS_KILL_ROUNDS sets the number of rounds (tools/kill_test
 // runs a thousand).
 #include "child_process.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -36,9 +37,8 @@ std::vector<std::string> Entries(const fs::path& folder) {
 }  // namespace
 
 TEST(KillTest, KillsWhileSavingNeverLoseAConfirmedBestScoreNorLeaveATemporaryFile) {
-    const fs::path data = fs::path(::testing::TempDir()) / "e2e_kill";
-    fs::remove_all(data);
-    fs::create_directories(data);
+    const testing_support::TempFolder folder;  // its own: checkouts side by side run this test too
+    const fs::path data = folder.path();
     const int rounds = Rounds();
     std::mt19937 random(20261224);
     int confirmed = 0;  // the best score the game last said it had stored
@@ -86,5 +86,4 @@ TEST(KillTest, KillsWhileSavingNeverLoseAConfirmedBestScoreNorLeaveATemporaryFil
         }
     }
     EXPECT_GT(killedMidBurst, rounds / 4) << "the kills must land while saves are under way";
-    fs::remove_all(data);
 }

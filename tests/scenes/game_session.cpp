@@ -83,9 +83,9 @@ engine::Vec2 GameSession::CentreOf(const std::string& path) {
     engine::GameObject* object = Find(path);
     EXPECT_NE(object, nullptr) << path;
     if (!object) return {};
-    const auto point = engine::ScreenPointOf(*object);
-    EXPECT_TRUE(point.has_value()) << path;
-    return point.value_or(engine::Vec2{});
+    const engine::Result<engine::Vec2> point = engine::ScreenPointOf(*object);
+    EXPECT_TRUE(point.ok()) << path << ": " << point.error();
+    return point ? *point : engine::Vec2{};
 }
 
 void GameSession::TapObject(const std::string& path) { Tap(CentreOf(path)); }

@@ -9,6 +9,7 @@
 #include "engine/particles/particle_system.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
+#include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/task/task_manager_add_birds.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(TaskTextScene, TheFinalRainKeepsItsBoomAndPlaysItsSoundOnce) {
 // during the fade, or removed with the level, start no rain, no sound and no burst.
 TEST_F(TaskTextScene, ALevelOnItsWayOutStartsNoRain) {
     level->StartFireworks(3);
-    Run(4.1);  // the rockets go 0.15 s after Back, while the screen fades out
+    Run(3.05);  // the first escorts go 0.15 s after Back, the rest while the screen fades out or with the level
     const size_t back = session->events().size();
     Post("Back");
     Run(4);
@@ -155,13 +156,24 @@ TEST_F(TaskTextScene, ALevelOnItsWayOutStartsNoRain) {
 }
 
 // A bird's rocket, its flight over, bursts into several big bursts of stars: one in the middle
-// and two smaller ones up and to the sides (an effect of a few dozen stars was hard to see).
+// and two smaller ones up and to the sides (an effect of a few dozen stars was hard to see). Two
+// more rockets rise beside it and burst first, once each; the rain still starts once, for 2 s.
 TEST_F(TaskTextScene, ARocketEndsInSeveralBigBursts) {
+    const size_t before = session->events().size();
     level->StartFireworks(1);
-    Run(4.5);
-    EXPECT_EQ(mostBursts, 3);
+    Run(0.1);
+    EXPECT_EQ(world().FindObjectsOfType<game::PenRocketRainMovementScript>().size(), 3u);
+    Run(4.4);
+    EXPECT_EQ(mostBursts, 3 + 2);
     EXPECT_GE(mostBurstParticles, 200);
     EXPECT_EQ(level->taskStatus, game::TaskManagerAddBirds::kBalloonRain);  // the rain came all the same
+    std::vector<nlohmann::json> rains;
+    for (size_t i = before; i < session->events().size(); ++i) {
+        const nlohmann::json& e = session->events()[i];
+        if (e["ev"] == "post" && e["name"] == "StartBallonRain") rains.push_back(e["data"]);
+    }
+    ASSERT_EQ(rains.size(), 1u);
+    EXPECT_EQ(rains[0], (nlohmann::json{{"int", 2}}));
 }
 
 // At the start the task text says "Let's start!"; the Start button below it shows a play sign

@@ -2,6 +2,7 @@
 
 #include "engine/data/json_fields.h"
 #include "support/recorder.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -243,8 +244,7 @@ TEST_F(AnimatorTest, AControllerFileLoadsThroughItsField) {
     const std::string path = WriteJson("bird.controller.json", data);
     GameObject* bird = world.CreateObject("Bird");
     auto* animator = bird->AddComponent<Animator>();
-    std::string error;
-    ASSERT_TRUE(SetField(*animator, "controller", path, &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*animator, "controller", path)));
     ASSERT_TRUE(animator->controller);
     EXPECT_EQ(animator->controller->states[0].clip, Assets::Load<AnimationClip>(clip));
     const auto errors = Logs("error");

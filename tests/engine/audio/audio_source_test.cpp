@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/data/json_fields.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -108,8 +109,7 @@ TEST_F(AudioTest, VolumeIsClampedToZeroToOne) {
         source->SetVolume(given);
         EXPECT_EQ(source->volume(), kept);
     }
-    std::string error;
-    ASSERT_TRUE(SetField(*source, "volume", 3.5, &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*source, "volume", 3.5)));
     EXPECT_EQ(source->volume(), 1.0f) << "scene data and the set command are clamped as well";
 }
 

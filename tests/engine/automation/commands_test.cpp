@@ -261,9 +261,9 @@ TEST_F(CommandsTest, ScreenshotNeedsAHandlerAndWaitsForTheFrameInAScript) {
     EXPECT_EQ(Run("screenshot a.png")["ok"], false);
     auto& renderer = world.System<FakeRenderer>();
     std::vector<std::pair<std::string, int>> saved;
-    Automation::SetScreenshotHandler([&](const std::string& file, std::string*) {
+    Automation::SetScreenshotHandler([&](const std::string& file) {
         saved.emplace_back(file, renderer.drawn);
-        return true;
+        return Status::Ok();
     });
     EXPECT_EQ(Run("screenshot \"shot one.png\"")["ok"], true);  // between frames: at once
     ASSERT_EQ(saved.size(), 1u);
@@ -283,7 +283,7 @@ TEST_F(CommandsTest, ScreenshotNeedsAHandlerAndWaitsForTheFrameInAScript) {
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved[1], std::make_pair(std::string("b.png"), 1));
 
-    Automation::SetScreenshotHandler([](const std::string&, std::string* why) { return *why = "disk full", false; });
+    Automation::SetScreenshotHandler([](const std::string&) { return Status::Error("disk full"); });
     EXPECT_EQ(Run("screenshot c.png")["error"], "disk full");
 }
 

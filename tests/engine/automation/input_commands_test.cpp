@@ -118,7 +118,7 @@ TEST_F(InputCommandsTest, MissingOrHiddenTargetsAnswerWithAnError) {
     }
     for (const char* bad : {"tap-screen 1", "tap-screen a b", "swipe 1 2 3 4", "tilt 0 0", "key", "tap-label"}) {
         EXPECT_FALSE(Run(bad).ok()) << bad;
-        EXPECT_TRUE(Commands::Check(*CommandLine::Parse(bad), CommandContext::Source::Script).has_value()) << bad;
+        EXPECT_FALSE(Commands::Check(*CommandLine::Parse(bad), CommandContext::Source::Script).ok()) << bad;
     }
 }
 

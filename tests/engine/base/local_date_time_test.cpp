@@ -21,9 +21,8 @@ TEST(LocalDateTimeTest, AcceptedForms) {
         {"2000-02-29T23:59:59", {2000, 2, 29, 23, 59, 59}},
     };
     for (const Case& c : cases) {
-        std::string why;
-        auto t = ParseLocalDateTime(c.text, &why);
-        ASSERT_TRUE(t) << c.text << ": " << why;
+        const Result<LocalDateTime> t = ParseLocalDateTime(c.text);
+        ASSERT_TRUE(t) << c.text << ": " << t.error();
         EXPECT_EQ(*t, c.expected) << c.text;
     }
 }
@@ -33,9 +32,9 @@ TEST(LocalDateTimeTest, RefusedForms) {
                              "2024-04-31", "2024-00-10", "2024-05-00", "2024-05-01T23:60", "2024-05-01T12:00:60",
                              "2024-05-01T12:00:00.", "2024-05-01T12:00:00+25:00", "2024-05-01 garbage",
                              "2024-05-01T12:00:00Zextra"}) {
-        std::string why;
-        EXPECT_FALSE(ParseLocalDateTime(text, &why)) << text;
-        EXPECT_FALSE(why.empty()) << text;
+        const Result<LocalDateTime> t = ParseLocalDateTime(text);
+        EXPECT_FALSE(t) << text;
+        EXPECT_FALSE(t.error().empty()) << text;
     }
 }
 

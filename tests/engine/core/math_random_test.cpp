@@ -1,9 +1,11 @@
 #include "engine/core/mathf.h"
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -66,4 +68,60 @@ TEST(RandomTest, SameSeedSameSequence) {
     int same = 0;
     for (int i = 0; i < 50; ++i) same += Random::Range(0, 1000) == a[static_cast<size_t>(i)];
     EXPECT_LT(same, 5);
+}
+
+namespace {
+
+std::vector<uint32_t> Draws(int n) {
+    std::vector<uint32_t> out;
+    for (int i = 0; i < n; ++i) out.push_back(Random::NextU32());
+    return out;
+}
+
+}  // namespace
+
+// The numbers themselves: recorded games and seeded tests replay only while these stay.
+TEST(RandomTest, SeedsDrawTheNumbersTheyAlwaysDrew) {
+    RandomSource::ResetIdle();
+    EXPECT_EQ(Draws(2), (std::vector<uint32_t>{355248013u, 41705475u}));  // never seeded
+    Random::Seed(5);
+    EXPECT_EQ(Draws(3), (std::vector<uint32_t>{2698804557u, 2738557094u, 1428002867u}));
+    Random::Seed(5);
+    std::vector<int> ranged;
+    for (int i = 0; i < 6; ++i) ranged.push_back(Random::Range(0, 100));
+    EXPECT_EQ(ranged, (std::vector<int>{62, 63, 33, 38, 86, 87}));
+    EXPECT_EQ(Random::CurrentSeed(), 5u);
+}
+
+TEST(WorldRandom, AnInnerWorldDrawsFromItsOwnSourceAndLeavesTheOuterSequenceAlone) {
+    Random::Seed(9);
+    const std::vector<uint32_t> expected = Draws(8);
+    Random::Seed(9);
+    World outer;  // seeded before it was made: draws what the seed says
+    EXPECT_EQ(Random::CurrentSeed(), 9u);
+    EXPECT_EQ(Draws(3), std::vector<uint32_t>(expected.begin(), expected.begin() + 3));
+    {
+        World inner;  // starts where the outer one is
+        EXPECT_EQ(Draws(2), std::vector<uint32_t>(expected.begin() + 3, expected.begin() + 5));
+        Random::Seed(1234);
+        Draws(10);
+        EXPECT_EQ(Random::CurrentSeed(), 1234u);
+    }
+    // Neither the inner world's draws nor its seed reached the outer world.
+    EXPECT_EQ(Random::CurrentSeed(), 9u);
+    EXPECT_EQ(Draws(5), std::vector<uint32_t>(expected.begin() + 3, expected.end()));
+}
+
+TEST(WorldRandom, DrawsCarryOnAfterTheOutermostWorldEnds) {
+    Random::Seed(21);
+    const std::vector<uint32_t> expected = Draws(6);
+    Random::Seed(21);
+    {
+        World world;
+        EXPECT_EQ(Draws(4), std::vector<uint32_t>(expected.begin(), expected.begin() + 4));
+    }
+    EXPECT_EQ(Draws(2), std::vector<uint32_t>(expected.begin() + 4, expected.end()));
+    RandomSource::ResetIdle();
+    EXPECT_EQ(Random::CurrentSeed(), 0u);
+    EXPECT_EQ(Draws(1), std::vector<uint32_t>{355248013u});
 }

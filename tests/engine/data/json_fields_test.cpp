@@ -1,6 +1,7 @@
 #include "sample_components.h"
 
 #include "engine/data/json_fields.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,7 @@ TEST_F(JsonFieldsTest, SetWritesOneFieldOfEachKind) {
         {"anchor", "{\"ref\":\"/Tree\"}"}, {"numbers", "[9,8,7]"},
         {"route", R"([{"at":[1,1],"pause":2},{"at":[3,3],"pause":0}])"}, {"rest", R"({"pause":4})"},
     };
-    for (const Case& c : cases) {
-        std::string error;
-        ASSERT_TRUE(SetField(*e, c.field, json::parse(c.value), &error)) << c.field << ": " << error;
-    }
+    for (const Case& c : cases) ASSERT_TRUE(Succeeded(SetField(*e, c.field, json::parse(c.value)))) << c.field;
     const json d = DumpFields(*e);
     for (const Case& c : cases) {
         json expected = json::parse(c.value);
@@ -95,9 +93,9 @@ TEST_F(JsonFieldsTest, SetRejectsUnknownFieldsAndWrongKindsAndChangesNothing) {
         {"rest", "[]", "Everything.rest: expected an object"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(SetField(*e, c.field, json::parse(c.value), &error)) << c.field;
-        EXPECT_EQ(error, c.error);
+        const Status set = SetField(*e, c.field, json::parse(c.value));
+        EXPECT_FALSE(set) << c.field;
+        EXPECT_EQ(set.error(), c.error);
     }
     EXPECT_EQ(DumpFields(*e), before);
 }
@@ -106,14 +104,13 @@ TEST_F(JsonFieldsTest, AReferenceMayNameAnInactiveObjectByPath) {
     GameObject* panel = world.CreateObject("Panel");
     world.CreateObject("Inner", &panel->transform());
     panel->SetActive(false);
-    std::string error;
-    ASSERT_TRUE(SetField(*e, "target", "Panel/Inner", &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*e, "target", "Panel/Inner")));
     EXPECT_EQ(e->target.get(), panel->Find("Inner"));
 }
 
 TEST_F(JsonFieldsTest, NullClearsAReference) {
     e->target = holder;
-    ASSERT_TRUE(SetField(*e, "target", nullptr, nullptr));
+    ASSERT_TRUE(Succeeded(SetField(*e, "target", nullptr)));
     EXPECT_FALSE(e->target);
 }
 

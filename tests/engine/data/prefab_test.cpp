@@ -5,6 +5,7 @@
 #include "engine/data/scene_file.h"
 #include "support/temp_assets.h"
 #include "support/trace_capture.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(PrefabTest, TemplatesAreParsedOnceAndFieldsHoldThemByPath) {
     EXPECT_EQ(a.get(), b.get());
     GameObject* holder = world.CreateObject("Holder");
     auto* spawner = holder->AddComponent<Spawner>();
-    ASSERT_TRUE(SetField(*spawner, "prefab", nlohmann::json{{"prefab", "prefabs/Balloon.json"}}, nullptr));
+    ASSERT_TRUE(Succeeded(SetField(*spawner, "prefab", nlohmann::json{{"prefab", "prefabs/Balloon.json"}})));
     EXPECT_EQ(spawner->prefab.get(), a.get());
     EXPECT_EQ(DumpFields(*spawner)["prefab"], (nlohmann::json{{"prefab", "prefabs/Balloon.json"}}));
     GameObject* made = Instantiate(spawner->prefab, Vec3{3, 0, 0}, 0);

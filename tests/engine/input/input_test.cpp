@@ -1,5 +1,7 @@
 #include "engine/input/input.h"
 
+#include "engine/core/world.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -202,4 +204,31 @@ TEST_F(InputTest, QuickSecondTapAtThePlaceCountsTwo) {
     Input::FeedPointer(0, TouchPhase::Began, {110, 95});
     Input::BeginFrame();
     EXPECT_EQ(Input::GetTouch(0).tapCount, 2);
+}
+
+// Each world keeps its own picture: an inner world starts with nothing down, and the outer one's
+// held finger, key and queued release are all there again when the inner world ends.
+TEST_F(InputTest, AnInnerWorldHasItsOwnPictureAndGivesTheOuterOneItsInputBack) {
+    Input::FeedKey("Space", true);  // fed with no world running: not the world's
+    World outer;
+    EXPECT_FALSE(Input::GetKey("Space"));
+    Input::FeedPointer(3, TouchPhase::Began, {40, 50});
+    Input::FeedKey("Left", true);
+    Input::BeginFrame();
+    Input::FeedPointer(3, TouchPhase::Ended, {42, 50});  // queued, not yet applied
+    {
+        World inner;
+        EXPECT_EQ(Input::touchCount(), 0);
+        EXPECT_FALSE(Input::GetKey("Left"));
+        Input::FeedPointer(Input::kMousePointer, TouchPhase::Began, {1, 1});
+        Input::BeginFrame();
+        EXPECT_EQ(Input::touchCount(), 1);  // not the outer world's queued release
+        EXPECT_TRUE(Input::GetMouseButton(0));
+    }
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+    EXPECT_TRUE(Input::GetKey("Left"));
+    Input::BeginFrame();
+    EXPECT_EQ(PhaseOf(3), TouchPhase::Ended);
+    EXPECT_EQ(Input::FindTouch(Input::kMousePointer), nullptr);
 }

@@ -10,6 +10,7 @@
 #include "engine/particles/register_particle_types.h"
 #include "support/recorder.h"
 #include "support/temp_assets.h"
+#include "support/status_assert.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -67,16 +68,13 @@ TEST_F(ParticleSceneDataTest, TemplateSetsEverythingBeforeItPlays) {
 TEST_F(ParticleSceneDataTest, FieldsDumpAndSet) {
     GameObject* go = world.CreateObject("effect");
     auto* ps = go->AddComponent<ParticleSystem>();
-    std::string error;
-    ASSERT_TRUE(SetField(*ps, "startLifetime", json::parse(R"({"min": 1, "max": 1.5})"), &error)) << error;
-    ASSERT_TRUE(SetField(*ps, "emission",
-                         json::parse(R"({"rateOverTime": 4, "bursts": [{"time": 0.25, "count": 3}]})"),
-                         &error))
-        << error;
+    ASSERT_TRUE(Succeeded(SetField(*ps, "startLifetime", json::parse(R"({"min": 1, "max": 1.5})"))));
+    ASSERT_TRUE(Succeeded(SetField(
+        *ps, "emission", json::parse(R"({"rateOverTime": 4, "bursts": [{"time": 0.25, "count": 3}]})"))));
     EXPECT_EQ(ps->startLifetime.max, 1.5f);
     ASSERT_EQ(ps->emission.bursts.size(), 1u);
     EXPECT_EQ(ps->emission.bursts[0].count, 3);
-    EXPECT_FALSE(SetField(*ps, "emission", json::parse("12"), &error));  // a record, not a number
+    EXPECT_FALSE(SetField(*ps, "emission", json::parse("12")));  // a record, not a number
 
     const json d = DumpFields(*ps);
     EXPECT_EQ(d["startLifetime"], json::parse(R"({"min":1,"max":1.5})"));

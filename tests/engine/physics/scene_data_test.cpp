@@ -11,6 +11,7 @@
 #include "engine/physics/register_physics_types.h"
 #include "physics_scene.h"
 #include "support/temp_assets.h"
+#include "support/status_assert.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -85,10 +86,7 @@ TEST_F(PhysicsSceneDataTest, SetFieldReachesTheLiveBody) {
     };
     // Made kinematic first: that stops the body, and the velocity set after it then moves it.
     const Case cases[] = {{"gravityScale", "0"}, {"isKinematic", "true"}, {"velocity", "[2, 0]"}};
-    for (const Case& c : cases) {
-        std::string error;
-        ASSERT_TRUE(SetField(*rb, c.field, json::parse(c.value), &error)) << c.field << ": " << error;
-    }
+    for (const Case& c : cases) ASSERT_TRUE(Succeeded(SetField(*rb, c.field, json::parse(c.value)))) << c.field;
     EXPECT_TRUE(rb->isKinematic());
     EXPECT_EQ(rb->velocity().x, 2);
     RunSeconds(world, 1);

@@ -18,9 +18,10 @@ using namespace engine;
 namespace {
 
 TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
+    auto opened = Window::Open({"test", 200, 300, false, true});
+    if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+    std::unique_ptr<Window> window = std::move(*opened);
     std::string error;
-    auto window = Window::Open({"test", 200, 300, false, true}, &error);
-    if (!window) GTEST_SKIP() << "no video driver here: " << error;
     EXPECT_EQ(window->pointSize(), (Vec2{200, 300}));
     EXPECT_FALSE(window->isFullscreen());
     auto device = RenderDevice::CreateForWindow(window->handle(), true, false, &error);
@@ -48,9 +49,9 @@ namespace {
 // SDL's dummy driver has no window manager, as a bare X server has none: leaving full screen must
 // still give the window back its size.
 TEST(WindowTest, LeavingFullScreenGivesBackTheWindowsSize) {
-    std::string error;
-    auto window = Window::Open({"test", 360, 640, false, true}, &error);
-    if (!window) GTEST_SKIP() << "no video driver here: " << error;
+    auto opened = Window::Open({"test", 360, 640, false, true});
+    if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+    std::unique_ptr<Window> window = std::move(*opened);
     window->ToggleFullscreen();
     if (!window->isFullscreen()) GTEST_SKIP() << "this video driver has no full screen";
     window->ToggleFullscreen();
@@ -69,9 +70,10 @@ namespace {
 // size from SDL's renderer, not the old frame stretched over it: the renderer keeps drawing into
 // its frame picture, whose size SDL would report as the window's.
 TEST(WindowTest, SdlRendererFrameFollowsTheWindowsNewSize) {
+    auto opened = Window::Open({"test", 200, 300, false, true});
+    if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+    std::unique_ptr<Window> window = std::move(*opened);
     std::string error;
-    auto window = Window::Open({"test", 200, 300, false, true}, &error);
-    if (!window) GTEST_SKIP() << "no video driver here: " << error;
     SDL_Renderer* renderer = SDL_CreateRenderer(window->handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     ASSERT_TRUE(renderer) << SDL_GetError();
     auto device = SdlRenderDevice::Create(window->handle(), renderer, &error);

@@ -87,8 +87,9 @@ TEST_F(PictureTest, ScreenshotFileHoldsTheFrame) {
     AddSprite("Red", {1, 0, 0, 1}, {2, 3, 0});
     Frames();
     testing_support::TempFolder folder;
+    const Status saved = SaveScreenshot(folder.File("shot.png"));
+    ASSERT_TRUE(saved) << saved.error();
     std::string error;
-    ASSERT_TRUE(SaveScreenshot(folder.File("shot.png"), &error)) << error;
     auto loaded = Texture::LoadFile(folder.File("shot.png"), &error);
     ASSERT_TRUE(loaded) << error;
     EXPECT_EQ(loaded->width(), 100);
@@ -100,9 +101,9 @@ TEST_F(PictureTest, ScreenshotFileHoldsTheFrame) {
 
 TEST_F(PictureTest, ScreenshotIntoAMissingFolderFailsWithTheReason) {
     Frames();
-    std::string error;
-    EXPECT_FALSE(SaveScreenshot("/nonexistent-folder/for/sure/shot.png", &error));
-    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+    const Status saved = SaveScreenshot("/nonexistent-folder/for/sure/shot.png");
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error().find("shot.png"), std::string::npos) << saved.error();
 }
 
 TEST_F(PictureTest, CameraDrawsOnlyInsideItsPixelRectangle) {

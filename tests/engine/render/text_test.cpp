@@ -76,6 +76,33 @@ TEST(FontsTest, SameKeySharesOneRunAndMeasureAgreesWithIt) {
     EXPECT_NE(Fonts::Render(other).get(), a.get());
 }
 
+// A text that scales makes a new run at every size it passes: the runs no one draws any more
+// are dropped, oldest first, past a budget of pixels; runs still drawn and the recently used stay.
+TEST(FontsTest, RunsNoLongerDrawnAreKeptOnlyUpToTheirBudget) {
+    Fonts::Clear();
+    const auto held = Fonts::Render({"Held 1 + 2", 120, 6});
+    std::weak_ptr<const TextRun> recent = Fonts::Render({"Recent 3", 120, 6});
+    const TextRunKey recentKey = recent.lock()->key;
+    std::weak_ptr<const TextRun> oldest = Fonts::Render({"Oldest 5", 120, 6});
+    size_t made = 0, largest = 0, total = 0;
+    for (int size = 60; size < 160; size += 2) {
+        const auto run = Fonts::Render({"12 + 7", size, 3});
+        const size_t bytes = static_cast<size_t>(run->fill->width()) * run->fill->height() * 4 * 2;
+        largest = std::max(largest, bytes);
+        total += bytes;
+        ++made;
+        // Asked for now and then: the same run each time, never made again.
+        EXPECT_EQ(Fonts::Render(recentKey), recent.lock()) << size;
+        ASSERT_FALSE(recent.expired()) << size;
+        // Trimmed when a run is made: over the budget by at most the one made last.
+        EXPECT_LE(Fonts::idleRunBytes(), Fonts::kIdleRunBytes + largest) << size;
+    }
+    ASSERT_GT(total, 2 * Fonts::kIdleRunBytes) << "the sizes must make more than the budget";
+    EXPECT_LT(Fonts::cachedRuns(), made);
+    EXPECT_TRUE(oldest.expired());
+    EXPECT_EQ(Fonts::Render(held->key), held) << "a run still held stays the cached one";
+}
+
 TEST(FontsTest, LinesAreAlignedWithinTheRun) {
     auto left = Fonts::Render({"1\n22222", 30, 0, FontStyle::Regular, TextAlignment::Left});
     auto right = Fonts::Render({"1\n22222", 30, 0, FontStyle::Regular, TextAlignment::Right});

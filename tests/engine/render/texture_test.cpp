@@ -4,6 +4,7 @@
 #include "support/trace_capture.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace engine;
 using render_testing::Near;
@@ -134,6 +135,73 @@ TEST_F(TextureTest, VectorArtIsRasterisedAtTheSizeItIsDrawn) {
     const int mid = five.width() / 2;
     EXPECT_TRUE(Near(five.GetPixel(mid - 2, five.height() / 2), {0, 1, 0}));
     EXPECT_TRUE(Near(five.GetPixel(mid + 1, five.height() / 2), {0, 0, 1}));
+}
+
+// Art that says its size in pixels is not drawn at that size until its own pixels are read;
+// the size it reports is the one the rasteriser gives it, for every picture of the game.
+TEST_F(TextureTest, TheGamesArtHasItsOwnSizeWithoutBeingDrawnAtIt) {
+    const std::string art = std::string(SKYSUMS_SOURCE_DIR) + "/assets/images";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+        if (entry.path().extension() != ".svg") continue;
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        std::string error;
+        auto t = Texture::LoadFile(path, &error);
+        ASSERT_TRUE(t) << error;
+        EXPECT_FALSE(t->hasPixels());
+        // Drawn at last at its own size, the rasteriser's picture has exactly the size told.
+        testing_support::TraceCapture trace;
+        EXPECT_EQ(t->raw().size(), static_cast<size_t>(t->width()) * t->height());
+        EXPECT_TRUE(t->hasPixels());
+        EXPECT_TRUE(trace.Logs("warning").empty()) << trace.Logs("warning").front();
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+struct SizedArt {
+    const char* svgTag;
+    bool drawnAtOnce;  // the size is not plainly in pixels: the rasteriser is asked
+    int width, height;
+};
+
+class ArtSize : public TextureTest, public ::testing::WithParamInterface<SizedArt> {};
+
+TEST_P(ArtSize, IsTakenFromTheArtOrFromTheRasteriser) {
+    const std::string svg = std::string(GetParam().svgTag) +
+                            "<rect x='0' y='0' width='100' height='100' fill='#ff0000'/></svg>";
+    std::string error;
+    auto t = Texture::FromSvg(svg, "art.svg", &error);
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->hasPixels(), GetParam().drawnAtOnce);
+    EXPECT_EQ(t->width(), GetParam().width);
+    EXPECT_EQ(t->height(), GetParam().height);
+    // Either way the pixels are the art at that size.
+    EXPECT_TRUE(Near(t->GetPixel(1, t->height() - 2), {1, 0, 0}));
+    EXPECT_EQ(t->raw().size(), static_cast<size_t>(t->width()) * t->height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, ArtSize,
+    ::testing::Values(SizedArt{"<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>", false, 40, 20},
+                      SizedArt{"<svg xmlns=\"http://www.w3.org/2000/svg\" height = \"30px\" width=\"12.5\">", false, 13, 30},
+                      SizedArt{"<svg xmlns='http://www.w3.org/2000/svg' stroke-width='3' width='8' height='9'>", false, 8, 9},
+                      SizedArt{"<?xml version='1.0'?><svgx/><svg\nwidth='7'\theight='5' viewBox='0 0 70 50'>", false, 7, 5},
+                      SizedArt{"<svg xmlns='http://www.w3.org/2000/svg' width='1in' height='1in'>", true, 96, 96},
+                      SizedArt{"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 12'>", true, 24, 12}));
+
+TEST_F(TextureTest, DrawingVectorArtAtOtherSizesNeverDrawsItAtItsOwn) {
+    GameObject* o = world.CreateObject("Ring");
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->sprite.SetPath("ring.svg");  // 40 x 20 px; 4 x 2 pixels at this camera
+    o->transform().SetLocalScale({2, 2, 1});
+    Frames();
+    EXPECT_FALSE(r->sprite->texture()->hasPixels());
+    o->transform().SetLocalScale({10, 10, 1});  // its own size
+    Frames();
+    EXPECT_TRUE(r->sprite->texture()->hasPixels());
+    EXPECT_TRUE(Near(At({-1, 0, 0}), {0, 1, 0}));
 }
 
 TEST_F(TextureTest, DrawingAVectorSpriteBigMakesARasterOfThatSize) {

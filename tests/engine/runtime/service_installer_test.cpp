@@ -35,7 +35,7 @@ TEST_F(ServiceInstallerTest, TheCommandLineReachesEachService) {
     o.headless = true;
     o.offline = true;
     o.ads = "demo";
-    o.now = engine::ParseLocalDateTime("2026-03-02T09:30:00");
+    o.now = *engine::ParseLocalDateTime("2026-03-02T09:30:00");
     EXPECT_FALSE(OpensLinks(o)) << "a headless run opens no links";
     EXPECT_EQ(Services::Application().dataPath(), folder.path());
     EXPECT_TRUE(Services::Application().offline());

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
+#include "support/status_assert.h"
 
 #include <gtest/gtest.h>
 
@@ -131,14 +132,13 @@ TEST_F(UiSceneDataTest, SetCommandReachesBoundInterfaceFields) {
     ASSERT_TRUE(Build(json::parse(kMenu)).ok());
     world.Frame(1.0f / 60);
     auto* rt = world.Find("Canvas/Panel/Play")->GetComponent<RectTransform>();
-    std::string error;
-    ASSERT_TRUE(SetField(*rt, "anchoredPosition", json::array({100, 0}), &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*rt, "anchoredPosition", json::array({100, 0}))));
     world.System<UiSystem>().LayoutAll();
     EXPECT_EQ(rt->anchoredPosition(), Vec2(100, 0));
     EXPECT_NEAR(rt->ScreenRect().x, 220, 1e-3f);
 
     auto* group = world.Find("Canvas/Panel")->GetComponent<CanvasGroup>();
-    ASSERT_TRUE(SetField(*group, "interactable", false, &error)) << error;
+    ASSERT_TRUE(Succeeded(SetField(*group, "interactable", false)));
     EXPECT_FALSE(world.Find("Canvas/Panel/Play")->GetComponent<Button>()->IsInteractable());
 }
 

@@ -1,5 +1,5 @@
-// Score counters: the number shown is the value, pop-ups of "+N" that stack 80 units apart when
-// they come quickly, and counters whose text is not a number.
+// Score counters: a number of their own, started from the scene's text and drawn into it;
+// pop-ups of "+N" that stack 80 units apart when they come quickly; texts that are not a number.
 #include "game/balloons/score_adder.h"
 
 #include <limits>
@@ -57,9 +57,8 @@ TEST_F(ScoreAdderTest, AddScoreJumpsToTheSumAndShowsAPopUpAtTheStartPoint) {
 }
 
 TEST_F(ScoreAdderTest, AddScoreNoPopUpOnlyAdds) {
-    adder->scoreText->text = "0";
     adder->AddScoreNoPopUp(1);
-    EXPECT_EQ(Shown(), "1");
+    EXPECT_EQ(Shown(), "13");
     EXPECT_TRUE(PopUps().empty());
     EXPECT_TRUE(adder->textList.empty());
 }
@@ -105,7 +104,7 @@ TEST_F(ScoreAdderTest, APopUpAfterTheLastOneHasGoneStartsAtTheStartPoint) {
     EXPECT_FALSE(adder->textList.front());
 }
 
-TEST_F(ScoreAdderTest, ACounterTextThatIsNotAWholeNumberCountsAsZeroWithAWarning) {
+TEST_F(ScoreAdderTest, TheSceneTextGivesTheStartingNumberAndOneThatIsNotANumberStartsAtZero) {
     const struct {
         const char* shown;
         int32_t add;
@@ -116,7 +115,8 @@ TEST_F(ScoreAdderTest, ACounterTextThatIsNotAWholeNumberCountsAsZeroWithAWarning
         {" 7 ", 3, "10", false},
         {"-4", 3, "-1", false},
         {"+5", 1, "6", false},
-        {"", 2, "2", true},
+        {"", 2, "2", false},  // the scene gave it no number
+        {"  ", 2, "2", false},
         {"abc", 2, "2", true},
         {"12abc", 2, "2", true},
         {"1.5", 2, "2", true},
@@ -127,11 +127,27 @@ TEST_F(ScoreAdderTest, ACounterTextThatIsNotAWholeNumberCountsAsZeroWithAWarning
     };
     for (const auto& c : cases) {
         trace.Clear();
-        adder->scoreText->text = c.shown;
-        adder->AddScoreNoPopUp(c.add);
-        EXPECT_EQ(Shown(), c.expected) << '"' << c.shown << '"';
+        auto* counter = Counter("Counter", c.shown, kStart)->GetComponent<ScoreAdder>();
+        Frames(1);
+        counter->AddScoreNoPopUp(c.add);
+        EXPECT_EQ(counter->scoreText->text, c.expected) << '"' << c.shown << '"';
+        EXPECT_EQ(counter->value(), std::stoi(c.expected)) << '"' << c.shown << '"';
         EXPECT_EQ(trace.Logged("warning", "not a whole number"), c.warned) << '"' << c.shown << '"';
     }
+}
+
+TEST_F(ScoreAdderTest, TheCounterKeepsItsOwnNumberWhateverItsTextSaysAfterwards) {
+    EXPECT_EQ(adder->value(), 12);
+    adder->AddScoreNoPopUp(3);
+    trace.Clear();
+    adder->scoreText->text = "not a number";
+    adder->AddScoreNoPopUp(1);
+    EXPECT_EQ(Shown(), "16") << "the text is drawn from the number, not read back";
+    EXPECT_FALSE(trace.Logged("warning", "not a whole number"));
+    adder->scoreText->text = "500";
+    adder->AddScore(2);
+    EXPECT_EQ(Shown(), "18");
+    EXPECT_EQ(adder->value(), 18);
 }
 
 TEST_F(ScoreAdderTest, TheGameStateFindsTheCounterByNameAndAddsThePoints) {

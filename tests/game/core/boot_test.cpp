@@ -13,6 +13,7 @@
 #include "game/core/ambra_singleton.h"
 #include "game/core/game_state.h"
 #include "game/core/get_or_add_component.h"
+#include "game/core/launch_request.h"
 #include "game/core/loader.h"
 #include "game/core/screen_controller.h"
 #include "game/core/splash_screen.h"
@@ -114,10 +115,8 @@ TEST_F(BootTest, TheSplashStartsItsLoadOnceAndTheCommandLineMayPickTheScene) {
     } cases[] = {{"", "MenuMain1"}, {"LevelTaskSub", "LevelTaskSub"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        engine::Options options;
-        options.scene = c.sceneOption;
-        engine::SetLaunchOptions(options);
         engine::World w;
+        w.Local<game::LaunchRequest>().scene = c.sceneOption;
         engine::SceneManager::Of(w).LoadSceneNow("Boot");
         trace.Clear();
         testing_support::RunFrames(w, 6);

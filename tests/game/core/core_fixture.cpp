@@ -15,7 +15,6 @@ void StandInSoundManager::Awake() {
 
 CoreTest::CoreTest() : oldRoot(engine::Assets::root()) {
     engine::Services::ResetToDefaults();
-    engine::SetLaunchOptions(engine::Options{});
     engine::RegisterRenderTypes();  // the scenes' cameras
     game::RegisterAll();
     engine::ComponentRegistry::Register<StandInSoundManager>();

@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/data/json_fields.h"
 #include "game/core/game_state.h"
+#include "game/core/launch_request.h"
 
 #include <cstdlib>
 
@@ -357,16 +358,13 @@ TEST_F(GameStateTest, ASecondCopyGoesAwayWithoutResettingTheFirst) {
 }
 
 TEST_F(GameStateTest, ALanguageFromTheCommandLineIsThisRunsOnly) {
-    engine::Options options;
-    options.lang = "mk";
-    engine::SetLaunchOptions(options);
+    world.Local<game::LaunchRequest>().language = "mk";
     store().SetString("Language", "en-US");
     GameState& state = Make();
     EXPECT_EQ(Services::Localization().CurrentLanguageCode(), "mk");
     EXPECT_EQ(state.Language, "en-US");  // the stored choice
     state.SaveGameState();
     EXPECT_EQ(store().GetString("Language"), "en-US");
-    engine::SetLaunchOptions({});
 }
 
 TEST_F(GameStateTest, TheFourSwitchesLoadAndSaveUnderTheirOwnKeys) {

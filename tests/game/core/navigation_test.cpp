@@ -26,7 +26,15 @@ struct Outcome {
     double seconds = 0;          // from the request to the new scene
     float coverBeforeSwitch = -1;  // the old scene's cover in the last frame it was shown
     bool stored = false;         // any store event since the request
+    int saves = 0;               // times the progress was stored since the request
 };
+
+// One SaveGameState writes every kept setting once; "PlayMusic" is the first of them.
+int SavesIn(const std::vector<nlohmann::json>& stores) {
+    int saves = 0;
+    for (const auto& e : stores) saves += e["op"] == "set-int" && e["key"] == "PlayMusic";
+    return saves;
+}
 
 class NavigationTest : public CoreTest {
 protected:
@@ -55,10 +63,23 @@ protected:
         }
         out.seconds = engine::Time::timeAsDouble() - start;
         out.stored = !trace.Of("store").empty();
+        out.saves = SavesIn(trace.Of("store"));
         return out;
     }
     Outcome FollowPost(const std::string& message) {
         return Follow([&] { Post(message); });
+    }
+    void ExpectStoredOnceThenQuit(const std::function<void()>& quit) {
+        state().levelDificculty = 3;
+        trace.Clear();
+        quit();
+        EXPECT_EQ(Services::Storage().GetInt("LevelDificculty"), 3) << "stored before the wait";
+        Run(0.2);
+        EXPECT_FALSE(Services::Application().quitRequested());
+        Run(0.1);
+        EXPECT_TRUE(Services::Application().quitRequested());
+        EXPECT_EQ(SavesIn(trace.Of("store")), 1);
+        EXPECT_TRUE(trace.Of("scene").empty());  // quitting loads nothing
     }
     std::vector<std::string> AdOps() const {
         std::vector<std::string> ops;
@@ -141,6 +162,7 @@ TEST_F(NavigationTest, StepsBackAndUp) {
         EXPECT_EQ(out.scene, c.scene);
         EXPECT_EQ(state().enumScreenType, c.to);
         EXPECT_EQ(out.stored, c.stores);
+        EXPECT_EQ(out.saves, c.stores ? 1 : 0) << "a step stores the progress once";
         EXPECT_TRUE(state().gUIfreeToClick);
         Run(0.6);
     }
@@ -155,16 +177,13 @@ TEST_F(NavigationTest, BackInTheMainMenuWaitsAFifthOfASecondBeforeTheCover) {
     EXPECT_LE(out.seconds, 0.2 + kFade + 3 * kFrame);
 }
 
-TEST_F(NavigationTest, UpFromTheMainMenuStoresAndQuitsAfterAQuarterSecond) {
-    trace.Clear();
-    screens().ScreenUp();
-    EXPECT_FALSE(trace.Of("store").empty());
+TEST_F(NavigationTest, UpFromTheMainMenuStoresOnceAndQuitsAfterAQuarterSecond) {
+    ExpectStoredOnceThenQuit([&] { screens().ScreenUp(); });
     EXPECT_EQ(state().enumScreenType, ScreenType::Quit);
-    Run(0.2);
-    EXPECT_FALSE(Services::Application().quitRequested());
-    Run(0.1);
-    EXPECT_TRUE(Services::Application().quitRequested());
-    EXPECT_TRUE(trace.Of("scene").empty());  // quitting loads nothing
+}
+
+TEST_F(NavigationTest, QuitGameStoresOnceAndQuitsAfterAQuarterSecond) {
+    ExpectStoredOnceThenQuit([&] { screens().QuitGame(); });
 }
 
 TEST_F(NavigationTest, TaskOrderStoresAndUnlocksAndGoesNowhere) {

@@ -12,6 +12,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/effects/pen_rocket_rain_movement_script.h"
 #include "game/effects/pen_rocket_train_script.h"
+#include "game/effects/rocket_burst.h"
+#include "game/effects/rocket_escorts.h"
 #include "game/effects/rocket_script.h"
 
 using effects_testing::EffectsTest;
@@ -160,6 +162,45 @@ TEST_F(RocketsTest, FireworksRocketWithoutATargetStillRisesAndPlaysItsSound) {
     bool played = false;
     for (auto& e : trace.Of("sound")) played |= e["mode"] == "play" && e["clip"] == "audio/fireworks.wav";
     EXPECT_TRUE(played);
+}
+
+// A rocket with escorts sends copies up beside it, left then right, aiming to the sides of its
+// target and bursting earlier and once each; only the rocket itself starts the rain.
+TEST_F(RocketsTest, EscortsFlyBesideTheRocketAndStartNoRain) {
+    PenRocketRainMovementScript* rocket = Firework("Rocket", {1, -8, 0}, {0, 6, 0});
+    engine::GameObject* go = rocket->gameObject();
+    go->transform().SetLocalScale({2, 2, 1});
+    auto* escorts = go->AddComponent<game::RocketEscorts>();
+    go->AddComponent<game::RocketBurst>()->count = 3;
+    engine::Destroy(go, 4.25f);
+    Frames(1);
+    ASSERT_EQ(world.FindObjectsOfType<PenRocketRainMovementScript>().size(), 3u);
+    const float sides[] = {-1, 1};
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* escort = world.Find("Rocket_escort_" + std::to_string(i));
+        ASSERT_TRUE(escort) << i;
+        // Launched beside it, 0.8 of its size apart.
+        EXPECT_NEAR(escort->transform().position().x, 1 + sides[i] * 0.8f * 2, 0.1f) << i;
+        EXPECT_EQ(escort->transform().localScale(), go->transform().localScale());
+    }
+    Frames(3);
+    ASSERT_EQ(world.FindObjectsOfType<PenRocketRainMovementScript>().size(), 3u) << "no escorts of escorts";
+    for (int i = 0; i < 2; ++i) {
+        auto* mover = world.Find("Rocket_escort_" + std::to_string(i))->GetComponent<PenRocketRainMovementScript>();
+        EXPECT_FALSE(mover->startsRain);
+        EXPECT_EQ(mover->targetWorldPos, (engine::Vec3{sides[i] * escorts->aimSpread, 6, 0})) << i;
+        EXPECT_EQ(mover->GetComponent<game::RocketBurst>()->count, 1);
+    }
+    EXPECT_EQ(rocket->targetWorldPos, (engine::Vec3{0, 6, 0})) << "the rocket keeps its own target";
+    // Both escorts burst before the rocket, and start nothing.
+    Frames(static_cast<int>((escorts->firstBurst + escorts->burstStep) * 60) - 4 + 2);
+    EXPECT_FALSE(world.Find("Rocket_escort_0"));
+    EXPECT_FALSE(world.Find("Rocket_escort_1"));
+    EXPECT_TRUE(world.Find("Rocket"));
+    EXPECT_TRUE(Posts("StartBallonRain").empty());
+    Frames(40);
+    EXPECT_FALSE(world.Find("Rocket"));
+    EXPECT_EQ(Posts("StartBallonRain").size(), 1u);
 }
 
 // ---- rockets to a fixed point ---------------------------------------------------------------

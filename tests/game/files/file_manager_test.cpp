@@ -193,8 +193,7 @@ TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElse
     // The path is shown to a control client but never moved by one.
     engine::GameObject* holder = world.Find(game::FileManager::kObjectName);
     ASSERT_NE(holder, nullptr);
-    std::string error;
-    engine::SetField(fm, "path", "/", &error);
+    (void)engine::SetField(fm, "path", "/");
     EXPECT_EQ(fm.path, data.path());
     EXPECT_EQ(engine::DumpFields(fm)["path"], data.path());
     EXPECT_TRUE(trace.Logged("warning", "cannot be set"));

@@ -2,7 +2,6 @@
 // each toy answers the gesture the legend names.
 #include "engine/animation/animation_module.h"
 #include "engine/audio/audio_module.h"
-#include "engine/base/options.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
@@ -35,7 +34,6 @@ class PlaygroundSceneTest : public ::testing::Test {
 protected:
     PlaygroundSceneTest() : oldRoot_(engine::Assets::root()) {
         engine::Services::ResetToDefaults();
-        engine::SetLaunchOptions(engine::Options{});
         engine::Services::Application().SetDataPath(data.path());
         engine::Input::Reset();
         engine::Screen::SetSize(540, 960);

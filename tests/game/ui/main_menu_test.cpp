@@ -90,7 +90,8 @@ TEST_F(MainMenuTest, LanguageSwitchesBothWaysAndIsStored) {
 
 TEST_F(MainMenuTest, AnyCodeButExactEnglishShowsMk) {
     auto service = std::make_unique<engine::LocalizationService>(std::vector<std::string>{"en-US", "en-GB", "mk"});
-    service->AddLanguage({{"code", "en-GB"}, {"description", "British"}, {"texts", nlohmann::json::object()}});
+    ASSERT_TRUE(
+        service->AddLanguage({{"code", "en-GB"}, {"description", "British"}, {"texts", nlohmann::json::object()}}).ok());
     engine::Services::SetLocalization(std::move(service));
     ASSERT_TRUE(engine::Services::Localization().ChangeLanguage("en-GB"));
     MainMenu2* menu = MakeMenu();

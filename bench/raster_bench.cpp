@@ -1,0 +1,256 @@
+// The processor rasteriser on the task level's heaviest frames: the final balloon rain at
+// difficulty 3 at 720 x 1280 (as rain_bench sets it up). Every draw of 420 frames is recorded
+// once through a device that passes them on, then the same frames are drawn again and again
+// by the rasteriser as it was (tests/support/baseline_rasterizer.*) and as it is, in turn, in
+// the same run. Counters: milliseconds per frame of each (mean, and the heaviest frame), their
+// ratio, and the largest difference of a channel between the two pictures.
+#include "engine/core/world.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/software_rasterizer.h"
+#include "engine/render/texture.h"
+#include "engine/runtime/engine_modules.h"
+#include "engine/runtime/runtime.h"
+#include "engine/scenes/scene_manager.h"
+#include "game/autoplay/auto_player.h"
+#include "game/core/game_state.h"
+#include "game/game.h"
+#include "game/task/task_manager_add_birds.h"
+#include "support/baseline_rasterizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kRainSeconds = 6;
+constexpr int kRainFrames = 60 * (kRainSeconds + 1);
+
+// One call to the rasteriser, as the processor device makes it.
+struct RasterCall {
+    enum Kind { kClear, kFill, kDraw } kind;
+    const Texture* target;  // null: the screen picture
+    PixelBox clip;
+    uint32_t clearColor = 0;
+    Rect rect;  // the fill's rectangle, or the texture's source rectangle
+    const Texture* texture = nullptr;
+    Parallelogram place;
+    Color color;
+    BlendMode blend = BlendMode::Blend;
+};
+using Frame = std::vector<RasterCall>;
+
+// Passes every call on to the device it wraps and writes down what the rasteriser is asked.
+class RecordingDevice final : public RenderDevice {
+public:
+    explicit RecordingDevice(std::unique_ptr<RenderDevice> inner) : inner_(std::move(inner)) { clip_ = Whole(); }
+    std::vector<Frame> frames;
+    bool recording = false;
+
+    int width() const override { return inner_->width(); }
+    int height() const override { return inner_->height(); }
+    void Resize(int width, int height) override { inner_->Resize(width, height); }
+    bool isHeadless() const override { return inner_->isHeadless(); }
+    std::string rendererName() const override { return inner_->rendererName(); }
+    bool drawsIntoTexturePixels() const override { return inner_->drawsIntoTexturePixels(); }
+    void SetTarget(const Texture* target) override {
+        target_ = target;
+        clip_ = Whole();
+        inner_->SetTarget(target);
+    }
+    void Clear(Color color) override {
+        NoteAllDrawn();
+        Record({RasterCall::kClear, target_, clip_, PackColor(color), {}, nullptr, {}, {}, BlendMode::Opaque});
+        inner_->Clear(color);
+    }
+    void Copy(const TextureRegion& region, Rect dest, float angle, bool flipX, bool flipY, Color tint,
+              BlendMode blend) override {
+        if (!region.texture || dest.width <= 0 || dest.height <= 0) return;
+        const Parallelogram p = SoftwareRasterizer::Turned(dest, angle, flipX, flipY);
+        const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
+        NoteDrawn(corners, 4);
+        Record({RasterCall::kDraw, target_, clip_, 0, region.source, region.texture, p, tint, blend});
+        inner_->Copy(region, dest, angle, flipX, flipY, tint, blend);
+    }
+    void CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) override {
+        if (!region.texture) return;
+        NoteDrawn(corners, 4);
+        const Parallelogram p{corners[0], corners[1] - corners[0], corners[3] - corners[0]};
+        Record({RasterCall::kDraw, target_, clip_, 0, region.source, region.texture, p, tint, BlendMode::Blend});
+        inner_->CopyQuad(region, corners, tint);
+    }
+    void Fill(Rect dest, Color color, BlendMode blend) override {
+        NoteDrawn(dest);
+        Record({RasterCall::kFill, target_, clip_, 0, dest, nullptr, {}, color, blend});
+        inner_->Fill(dest, color, blend);
+    }
+    void SetClip(const Rect* dest) override {
+        clip_ = dest ? PixelBox{static_cast<int>(std::lround(dest->x)), static_cast<int>(std::lround(dest->y)),
+                                static_cast<int>(std::lround(dest->x + dest->width)),
+                                static_cast<int>(std::lround(dest->y + dest->height))}
+                     : Whole();
+        inner_->SetClip(dest);
+    }
+    void Present() override {
+        if (recording) frames.emplace_back();
+        inner_->Present();
+    }
+    bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override {
+        return inner_->ReadPixels(x, y, width, height, out);
+    }
+
+private:
+    PixelBox Whole() const { return {0, 0, targetWidth(), targetHeight()}; }
+    void Record(const RasterCall& call) {
+        if (!recording) return;
+        if (frames.empty()) frames.emplace_back();
+        frames.back().push_back(call);
+    }
+    std::unique_ptr<RenderDevice> inner_;
+    PixelBox clip_;
+};
+
+std::string DataFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / "skysums-raster-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+std::unique_ptr<Runtime> StartFinalRain() {
+    Options o;
+    o.headless = true;
+    o.assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
+    o.dataDir = DataFolder();
+    o.seed = 11;
+    o.lang = "en-US";
+    o.offline = true;
+    o.windowWidth = kWidth;
+    o.windowHeight = kHeight;
+    o.windowSizeGiven = true;
+    o.scene = "LevelTaskAdd";
+    Runtime::ClearInstallers();
+    AddEngineModules();
+    game::RegisterAll();
+    auto runtime = std::make_unique<Runtime>(std::move(o));
+    if (runtime->Start() != 0 || !game::GameState::Instance) return nullptr;
+    game::GameState::Instance->levelDificculty = 3;
+    World& world = runtime->world();
+    for (int i = 0; i < 600 && SceneManager::Of(world).activeSceneName() != "LevelTaskAdd"; ++i) runtime->Frame();
+    game::AutoPlaySettings player;
+    player.rainPopChance = 1;
+    world.System<game::AutoPlayer>().Configure(world, player);
+    runtime->Frame();
+    auto* level = world.FindObjectOfType<game::TaskManagerAddBirds>();
+    if (!level) return nullptr;
+    level->stageFinished = true;
+    world.bus().Post(nullptr, "StartBallonRain", Value(int32_t{kRainSeconds}));
+    return runtime;
+}
+
+// Draws one recorded frame with rasteriser R into `screen` (render targets into their pixels).
+template <typename R>
+void Replay(const Frame& frame, std::vector<uint32_t>& screen) {
+    for (const RasterCall& c : frame) {
+        PixelTarget t{screen.data(), kWidth, kHeight};
+        if (c.target) {
+            auto& pixels = const_cast<Texture*>(c.target)->raw();
+            t = {pixels.data(), c.target->width(), c.target->height()};
+        }
+        switch (c.kind) {
+            case RasterCall::kClear: R::Clear(t, c.clearColor); break;
+            case RasterCall::kFill: R::Fill(t, c.clip, c.rect, c.color, c.blend); break;
+            case RasterCall::kDraw: R::Draw(t, c.clip, *c.texture, c.rect, c.place, c.color, c.blend); break;
+        }
+    }
+}
+
+int WorstChannel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
+    }
+    return worst;
+}
+
+void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
+    auto runtime = StartFinalRain();
+    RenderSystem* render = RenderSystem::Current();
+    if (!runtime || !render || !render->device()) {
+        state.SkipWithError("the task level could not be started");
+        return;
+    }
+    render->SetDrawEveryFrame(false);
+    std::string error;
+    auto inner = RenderDevice::CreateHeadless(kWidth, kHeight, &error);
+    if (!inner) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto owned = std::make_unique<RecordingDevice>(std::move(inner));
+    RecordingDevice& recorder = *owned;
+    render->SetDevice(std::move(owned));
+    render->RenderFrame();  // the kept picture is made again for the new device: not recorded
+    recorder.recording = true;
+    for (int i = 0; i < kRainFrames; ++i) {
+        runtime->Frame();
+        render->RenderFrame();
+    }
+    recorder.recording = false;
+    std::vector<Frame> frames = std::move(recorder.frames);
+    frames.erase(std::remove_if(frames.begin(), frames.end(), [](const Frame& f) { return f.empty(); }), frames.end());
+
+    std::vector<uint32_t> before(static_cast<size_t>(kWidth) * kHeight), now(before.size());
+    std::vector<double> beforeTime(frames.size()), nowTime(frames.size());
+    int worst = 0;
+    for (auto _ : state) {
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const auto t0 = Clock::now();
+            Replay<baseline::SoftwareRasterizer>(frames[f], before);
+            const auto t1 = Clock::now();
+            Replay<SoftwareRasterizer>(frames[f], now);
+            const auto t2 = Clock::now();
+            beforeTime[f] += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            nowTime[f] += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            worst = std::max(worst, WorstChannel(before, now));
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    double beforeSum = 0, nowSum = 0;
+    size_t heaviest = 0;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        beforeSum += beforeTime[f], nowSum += nowTime[f];
+        if (beforeTime[f] > beforeTime[heaviest]) heaviest = f;
+    }
+    const double count = static_cast<double>(frames.size()) * runs;
+    size_t calls = 0, intoTargets = 0;
+    for (const Frame& f : frames)
+        for (const RasterCall& c : f) ++calls, intoTargets += c.target != nullptr;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames.size());
+    state.counters["into_targets_per_frame"] = static_cast<double>(intoTargets) / static_cast<double>(frames.size());
+    state.counters["before_ms"] = beforeSum / count;
+    state.counters["after_ms"] = nowSum / count;
+    state.counters["speedup"] = beforeSum / nowSum;
+    state.counters["heaviest_before_ms"] = beforeTime[heaviest] / runs;
+    state.counters["heaviest_after_ms"] = nowTime[heaviest] / runs;
+    state.counters["worst_channel_diff"] = worst;
+    runtime->Finish();
+}
+BENCHMARK(BM_FinalRainRasterBeforeAfter)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The rasteriser draws the pictures it drew before its four-pixel paths, to within one step per
+// channel: the same sprites (clear, opaque and half-clear texels), placed at their own size,
+// scaled up and down, mirrored, turned, clipped at each edge, tinted, in every blend mode, onto
+// a background that is not one colour, drawn by both and compared pixel by pixel.
+#include "support/baseline_rasterizer.h"
+
+#include "engine/render/render_device.h"
+#include "engine/render/software_rasterizer.h"
+#include "engine/render/texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+// A small xorshift, so the pictures are the same in every run.
+struct Noise {
+    uint32_t state = 2463534242u;
+    uint32_t operator()() {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state;
+    }
+};
+
+// Bands of alpha 0, 255 and in between, and soft noise, in colours that differ texel by texel.
+std::shared_ptr<Texture> Sprite(int w, int h) {
+    auto t = Texture::Create(w, h);
+    Noise noise;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = noise() & 0xFFFFFFu;
+            uint32_t alpha = 0;
+            switch (x % 4) {
+                case 0: alpha = 0; break;
+                case 1: alpha = 255; break;
+                case 2: alpha = 128; break;
+                default: alpha = noise() & 0xFF; break;
+            }
+            if (y == 0 || y == h - 1) alpha = 255;  // opaque rows at the edges, to show their filtering
+            t->raw()[static_cast<size_t>(y) * w + x] = alpha << 24 | rgb;
+        }
+    }
+    t->Apply();
+    return t;
+}
+
+std::vector<uint32_t> Background() {
+    std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH);
+    Noise noise;
+    noise.state = 88172645u;
+    for (uint32_t& p : pixels) p = noise() | 0xFF000000u;
+    for (int i = 0; i < kW * kH; i += 7) pixels[i] &= 0x00FFFFFFu;  // some clear target pixels too
+    return pixels;
+}
+
+int WorstChannel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int* where) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+            if (d > worst) worst = d, *where = static_cast<int>(i);
+        }
+    }
+    return worst;
+}
+
+struct Placement {
+    const char* name;
+    Rect dest;
+    float angle = 0;
+    bool flipX = false, flipY = false;
+};
+
+TEST(RasterizerAgreementTest, DrawsThePicturesItDrewBefore) {
+    const auto sprite = Sprite(21, 13);
+    const Rect whole{0, 0, 21, 13};
+    const Placement placements[] = {
+        {"own size", {5, 7, 21, 13}},
+        {"own size, half-pixel offset", {5.5f, 7.25f, 21, 13}},
+        {"scaled up", {3.3f, 2.6f, 50.7f, 31.1f}},
+        {"scaled down", {9, 11, 12.4f, 7.3f}},
+        {"squashed across, stretched down", {8, 1, 9, 40}},
+        {"mirrored across", {10, 10, 30, 20}, 0, true},
+        {"mirrored down", {10, 10, 30, 20}, 0, false, true},
+        {"turned", {12, 8, 30, 22}, 33},
+        {"clipped left", {-9.5f, 10, 30, 20}},
+        {"clipped right", {44.2f, 10, 30, 20}},
+        {"clipped top", {10, -12.7f, 30, 20}},
+        {"clipped bottom", {10, 36.4f, 30, 20}},
+        {"larger than the target", {-20, -15, 110, 80}},
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {1, 1, 1, 0}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
+    const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
+    const std::vector<uint32_t> background = Background();
+    for (const Placement& p : placements) {
+        const Parallelogram place = SoftwareRasterizer::Turned(p.dest, p.angle, p.flipX, p.flipY);
+        for (const Color& tint : tints) {
+            for (BlendMode blend : blends) {
+                for (const PixelBox& clip : clips) {
+                    std::vector<uint32_t> before = background, now = background;
+                    baseline::SoftwareRasterizer::Draw({before.data(), kW, kH}, clip, *sprite, whole, place, tint, blend);
+                    SoftwareRasterizer::Draw({now.data(), kW, kH}, clip, *sprite, whole, place, tint, blend);
+                    int where = 0;
+                    const int worst = WorstChannel(before, now, &where);
+                    std::ostringstream what;
+                    what << p.name << ", tint alpha " << tint.a << ", blend " << static_cast<int>(blend) << ", clip "
+                         << clip.x0 << " at pixel " << where % kW << "," << where / kW << ": " << std::hex
+                         << before[where] << " before, " << now[where] << " now";
+                    EXPECT_LE(worst, 1) << what.str();
+                    if (clip.x0 == 0 && (tint.a > 0 || blend == BlendMode::Opaque)) {
+                        EXPECT_NE(now, background) << p.name << " drew nothing";
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Part of a texture (an atlas cell) reads only that cell's texels, at every edge of it.
+TEST(RasterizerAgreementTest, AnAtlasCellReadsItsOwnTexelsOnly) {
+    const auto atlas = Sprite(40, 30);
+    const Rect cells[] = {{0, 0, 13, 9}, {27, 21, 13, 9}, {10, 8, 17, 11}};
+    const std::vector<uint32_t> background = Background();
+    for (const Rect& cell : cells) {
+        for (const Rect& dest : {Rect{2.5f, 3, 40, 30}, Rect{20, 20, 7, 5}, Rect{1, 1, 13, 9}}) {
+            const Parallelogram place = SoftwareRasterizer::Turned(dest, 0, false, false);
+            std::vector<uint32_t> before = background, now = background;
+            baseline::SoftwareRasterizer::Draw({before.data(), kW, kH}, {0, 0, kW, kH}, *atlas, cell, place,
+                                               Color::White(), BlendMode::Blend);
+            SoftwareRasterizer::Draw({now.data(), kW, kH}, {0, 0, kW, kH}, *atlas, cell, place, Color::White(),
+                                     BlendMode::Blend);
+            int where = 0;
+            EXPECT_LE(WorstChannel(before, now, &where), 1)
+                << "cell at " << cell.x << "," << cell.y << " drawn " << dest.width << " wide, pixel " << where % kW
+                << "," << where / kW;
+        }
+    }
+}
+
+}  // namespace

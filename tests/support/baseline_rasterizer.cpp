@@ -1,0 +1,406 @@
+// The rasteriser before the four-pixel scaled path (support/baseline_rasterizer.h); the pixel
+// loops are kept as they were. Optimised in every build, as the engine's own is.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O2")
+#endif
+
+#include "support/baseline_rasterizer.h"
+
+#include "engine/render/render_device.h"
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Per-pixel helpers are inlined even in builds that inline nothing else.
+#if defined(__GNUC__)
+#define PIXEL_INLINE inline __attribute__((always_inline))
+#else
+#define PIXEL_INLINE inline
+#endif
+
+namespace baseline {
+using namespace engine;
+namespace {
+
+// Channel factors out of 256 (256 leaves a channel as it is).
+struct Tint {
+    uint32_t r, g, b, a;
+    bool identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+};
+
+uint32_t Factor(float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256.0f)); }
+Tint ToTint(Color c) { return {Factor(c.r), Factor(c.g), Factor(c.b), Factor(c.a)}; }
+
+PIXEL_INLINE uint32_t Modulate(uint32_t p, const Tint& t) {
+    const uint32_t r = ((p & 0xFF) * t.r) >> 8, g = (((p >> 8) & 0xFF) * t.g) >> 8;
+    const uint32_t b = (((p >> 16) & 0xFF) * t.b) >> 8, a = ((p >> 24) * t.a) >> 8;
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+// x / 255 for each 16-bit lane of a packed pair (values up to 255 * 255), rounded.
+PIXEL_INLINE uint32_t DivideLanes(uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// src over dst, two channels at a time: red with blue, then green with alpha. Taking the
+// source's alpha lane as 255 makes the result's alpha a + dstA (1 - a), as it should be.
+PIXEL_INLINE uint32_t Over(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    if (a == 0) return dst;
+    if (a == 255) return src;
+    const uint32_t ia = 255 - a;
+    const uint32_t rb = DivideLanes((src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia);
+    const uint32_t ga = DivideLanes((((src >> 8) & 0xFFu) | 0x00FF0000u) * a + ((dst >> 8) & 0x00FF00FFu) * ia);
+    return rb | ga << 8;
+}
+
+PIXEL_INLINE uint32_t Added(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    uint32_t out = dst & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (((src >> shift) & 0xFF) * a * 257 + 0x8080) >> 16;  // x * a / 255
+        const uint32_t sum = c + ((dst >> shift) & 0xFF);
+        out |= std::min<uint32_t>(sum, 255) << shift;
+    }
+    return out;
+}
+
+PIXEL_INLINE uint32_t Multiplied(uint32_t src, uint32_t dst) {
+    uint32_t out = dst & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((src >> shift) & 0xFF) * ((dst >> shift) & 0xFF) * 257 + 0x8080) >> 16) << shift;
+    return out;
+}
+
+PIXEL_INLINE uint32_t Mix(uint32_t src, uint32_t dst, BlendMode blend) {
+    switch (blend) {
+        case BlendMode::Blend: return Over(src, dst);
+        case BlendMode::Opaque: return src;
+        case BlendMode::Add: return Added(src, dst);
+        case BlendMode::Multiply: return Multiplied(src, dst);
+    }
+    return src;
+}
+
+struct Source {
+    const uint32_t* pixels;
+    int width;
+    int x0, y0, x1, y1;  // the region's texels, x0 <= x < x1
+};
+
+#if defined(__SSE2__)
+// Four pixels at once: the tint multiplied in, then src over dst, channels in 16-bit lanes.
+PIXEL_INLINE __m128i ModulateHalf(__m128i pixels16, __m128i tint16) {
+    return _mm_srli_epi16(_mm_mullo_epi16(pixels16, tint16), 8);
+}
+
+PIXEL_INLINE __m128i OverHalf(__m128i src16, __m128i dst16) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src16, 0xFF), 0xFF);
+    const __m128i inverse = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    // The source's alpha lane counts as 255, so the result's alpha is a + dstA (1 - a).
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i keepColour = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
+    const __m128i s = _mm_or_si128(_mm_and_si128(src16, keepColour), alphaLane);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dst16, inverse));
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+PIXEL_INLINE __m128i Over4(__m128i src, __m128i dst, bool tinted, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+    if (tinted) {
+        sLo = ModulateHalf(sLo, tint16);
+        sHi = ModulateHalf(sHi, tint16);
+    }
+    const __m128i lo = OverHalf(sLo, _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = OverHalf(sHi, _mm_unpackhi_epi8(dst, zero));
+    return _mm_packus_epi16(lo, hi);
+}
+#endif
+
+// dst[i] = src[i] (tinted) mixed into dst[i], for n pixels.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Tint& tint, BlendMode blend) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (blend == BlendMode::Blend) {
+        const bool tinted = !tint.identity();
+        const auto f = [](uint32_t v) { return static_cast<short>(std::min<uint32_t>(v, 256)); };
+        const __m128i tint16 = _mm_set_epi16(f(tint.a), f(tint.b), f(tint.g), f(tint.r), f(tint.a), f(tint.b),
+                                             f(tint.g), f(tint.r));
+        const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i alpha = _mm_and_si128(s, alphaBits);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;  // all clear
+            if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Over4(s, d, tinted, tint16));
+        }
+    }
+#endif
+    if (tint.identity() && blend == BlendMode::Blend) {
+        for (; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+    } else {
+        for (; i < n; ++i) dst[i] = Mix(Modulate(src[i], tint), dst[i], blend);
+    }
+}
+
+// Mixes four neighbouring texels by the fractions fx (across) and fy (down), out of 256.
+PIXEL_INLINE uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    // The four weights add up to 256.
+    const uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+#if defined(__SSE2__)
+    // Four channels at once in 16-bit lanes: the top pair and the bottom pair side by side.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                                _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i wTop = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w00)), _mm_set1_epi16(static_cast<short>(w10)));
+    const __m128i wBottom =
+        _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w01)), _mm_set1_epi16(static_cast<short>(w11)));
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, wTop), _mm_mullo_epi16(bottom, wBottom));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+#else
+    const uint32_t rb = (p00 & 0x00FF00FFu) * w00 + (p10 & 0x00FF00FFu) * w10 + (p01 & 0x00FF00FFu) * w01 +
+                        (p11 & 0x00FF00FFu) * w11;
+    const uint32_t ga = ((p00 >> 8) & 0x00FF00FFu) * w00 + ((p10 >> 8) & 0x00FF00FFu) * w10 +
+                        ((p01 >> 8) & 0x00FF00FFu) * w01 + ((p11 >> 8) & 0x00FF00FFu) * w11;
+    return ((rb >> 8) & 0x00FF00FFu) | (ga & 0xFF00FF00u);
+#endif
+}
+
+// Bilinear sample at 16.16 texel coordinates (texel centres at +0.5). Clamped: at the region's
+// edges; inside, the four texels are known to lie in the region.
+template <bool kClamped>
+PIXEL_INLINE uint32_t Sample(const Source& s, int32_t u, int32_t v) {
+    const int32_t x = u - 0x8000, y = v - 0x8000;
+    int tx = x >> 16, ty = y >> 16;
+    const uint32_t fx = (static_cast<uint32_t>(x) >> 8) & 0xFF, fy = (static_cast<uint32_t>(y) >> 8) & 0xFF;
+    int tx1 = tx + 1, ty1 = ty + 1;
+    if constexpr (kClamped) {
+        tx1 = std::clamp(tx1, s.x0, s.x1 - 1), ty1 = std::clamp(ty1, s.y0, s.y1 - 1);
+        tx = std::clamp(tx, s.x0, s.x1 - 1), ty = std::clamp(ty, s.y0, s.y1 - 1);
+    }
+    const uint32_t* row0 = s.pixels + static_cast<size_t>(ty) * s.width;
+    const uint32_t* row1 = s.pixels + static_cast<size_t>(ty1) * s.width;
+    return Bilinear(row0[tx], row0[tx1], row1[tx], row1[tx1], fx, fy);
+}
+
+PixelBox Intersect(PixelBox a, PixelBox b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// The steps i (from 0) at which start + step * i lies in [0, 1).
+void Span(double start, double step, double& lo, double& hi) {
+    if (std::fabs(step) < 1e-12) {
+        if (start >= 0 && start < 1) lo = -1e18, hi = 1e18;
+        else lo = 1, hi = 0;
+        return;
+    }
+    const double a = -start / step, b = (1 - start) / step;
+    lo = std::min(a, b);
+    hi = std::max(a, b);
+}
+
+// The steps k in [0, n) at which both start + step * k stay at least half a texel (and a
+// little more for the fixed-point drift) inside their region, as [from, to).
+void InteriorSpan(double u, double du, int ux0, int ux1, double v, double dv, int vy0, int vy1, int n, int& from,
+                  int& to) {
+    // Fixed-point steps drift by less than 1/65536 of a texel each.
+    const double kMargin = 0.5 + (n + 4) / 65536.0;
+    double lo = 0, hi = n;
+    auto limit = [&](double start, double step, double minimum, double maximum) {
+        if (maximum <= minimum) {
+            hi = lo;
+            return;
+        }
+        if (std::fabs(step) < 1e-12) {
+            if (start < minimum || start >= maximum) hi = lo;
+            return;
+        }
+        const double a = (minimum - start) / step, b = (maximum - start) / step;
+        lo = std::max(lo, std::min(a, b));
+        hi = std::min(hi, std::max(a, b));
+    };
+    limit(u, du, ux0 + kMargin, ux1 - kMargin);
+    limit(v, dv, vy0 + kMargin, vy1 - kMargin);
+    from = std::clamp(static_cast<int>(std::ceil(lo)), 0, n);
+    to = std::clamp(static_cast<int>(std::floor(hi)), from, n);
+}
+
+bool Whole(float v) { return v == std::floor(v); }
+
+// The common case of a picture drawn at its own size, neither turned nor mirrored.
+bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                  BlendMode blend) {
+    const int w = s.x1 - s.x0, h = s.y1 - s.y0;
+    if (p.across != Vec2{static_cast<float>(w), 0} || p.down != Vec2{0, static_cast<float>(h)}) return false;
+    if (!Whole(p.origin.x) || !Whole(p.origin.y)) return false;
+    const int ox = static_cast<int>(p.origin.x), oy = static_cast<int>(p.origin.y);
+    const PixelBox box = Intersect(clip, {ox, oy, ox + w, oy + h});
+    for (int y = box.y0; y < box.y1; ++y) {
+        const uint32_t* src = s.pixels + static_cast<size_t>(s.y0 + y - oy) * s.width + (s.x0 + box.x0 - ox);
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
+        const int n = box.x1 - box.x0;
+        if (blend == BlendMode::Opaque && tint.identity()) std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+        else BlendRow(dst, src, n, tint, blend);
+    }
+    return true;
+}
+
+// Packed mix of two pixels, w out of 256 towards b.
+PIXEL_INLINE uint32_t Lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = (a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w;
+    const uint32_t ga = ((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w;
+    return ((rb >> 8) & 0x00FF00FFu) | (ga & 0xFF00FF00u);
+}
+
+// Neither turned nor sheared (interface pictures, most sprites): each target row mixes two
+// source rows once, then each pixel mixes two neighbours of that row.
+bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                     BlendMode blend) {
+    if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
+    const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
+    const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
+    // Pixels whose centres lie inside.
+    const PixelBox box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
+                                          static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
+    if (box.empty()) return true;
+    const int n = box.x1 - box.x0, regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
+    thread_local std::vector<int> column;
+    thread_local std::vector<uint8_t> columnWeight;
+    thread_local std::vector<uint32_t> mixedRow, row;
+    column.resize(static_cast<size_t>(n));
+    columnWeight.resize(static_cast<size_t>(n));
+    row.resize(static_cast<size_t>(n));
+    mixedRow.resize(static_cast<size_t>(regionW) + 1);
+    for (int i = 0; i < n; ++i) {
+        const double u = (box.x0 + i + 0.5 - p.origin.x) / p.across.x * regionW - 0.5;  // in the region
+        const double c = std::clamp(u, 0.0, regionW - 1.0);
+        const int whole = static_cast<int>(c);
+        column[i] = whole;
+        columnWeight[i] = static_cast<uint8_t>(std::min(255.0, (c - whole) * 256.0));
+    }
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double v = std::clamp((y + 0.5 - p.origin.y) / p.down.y * regionH - 0.5, 0.0, regionH - 1.0);
+        const int ty = static_cast<int>(v);
+        const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
+        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0;
+        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0;
+        uint32_t* mixed = mixedRow.data();
+        if (fy == 0) std::memcpy(mixed, r0, static_cast<size_t>(regionW) * 4);
+        else
+            for (int c = 0; c < regionW; ++c) mixed[c] = Lerp(r0[c], r1[c], fy);
+        mixed[regionW] = mixed[regionW - 1];
+        uint32_t* out = row.data();
+        const int* col = column.data();
+        const uint8_t* weight = columnWeight.data();
+        for (int i = 0; i < n; ++i) out[i] = Lerp(mixed[col[i]], mixed[col[i] + 1], weight[i]);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, out, n, tint, blend);
+    }
+    return true;
+}
+
+}  // namespace
+
+void SoftwareRasterizer::Clear(PixelTarget t, uint32_t color) {
+    uint32_t* p = t.pixels;
+    const size_t n = static_cast<size_t>(t.width) * t.height;
+    for (size_t i = 0; i < n; ++i) p[i] = color;
+}
+
+void SoftwareRasterizer::Fill(PixelTarget t, PixelBox clip, Rect d, Color color, BlendMode blend) {
+    const PixelBox box = Intersect(clip, {static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)),
+                                          static_cast<int>(std::lround(d.x + d.width)),
+                                          static_cast<int>(std::lround(d.y + d.height))});
+    const uint32_t c = PackColor(color);
+    if ((c >> 24) == 0 && (blend == BlendMode::Blend || blend == BlendMode::Add)) return;  // leaves all as it is
+    const bool replace = blend == BlendMode::Opaque || (blend == BlendMode::Blend && (c >> 24) == 255);
+    for (int y = box.y0; y < box.y1; ++y) {
+        uint32_t* row = t.pixels + static_cast<size_t>(y) * t.width;
+        if (replace) {
+            for (int x = box.x0; x < box.x1; ++x) row[x] = c;
+        } else {
+            for (int x = box.x0; x < box.x1; ++x) row[x] = Mix(c, row[x], blend);
+        }
+    }
+}
+
+void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr, const Parallelogram& p,
+                              Color tintColor, BlendMode blend) {
+    clip = Intersect(clip, {0, 0, t.width, t.height});
+    const Source s{texture.shownPixels().data(), texture.width(),
+                   std::clamp(static_cast<int>(std::lround(sr.x)), 0, texture.width() - 1),
+                   std::clamp(static_cast<int>(std::lround(sr.y)), 0, texture.height() - 1),
+                   std::clamp(static_cast<int>(std::lround(sr.x + sr.width)), 1, texture.width()),
+                   std::clamp(static_cast<int>(std::lround(sr.y + sr.height)), 1, texture.height())};
+    const Tint tint = ToTint(tintColor);
+    if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || (tint.a == 0 && blend != BlendMode::Opaque)) return;
+    if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
+    if (DrawAxisAligned(t, clip, s, p, tint, blend)) return;
+
+    const double det = static_cast<double>(p.across.x) * p.down.y - static_cast<double>(p.down.x) * p.across.y;
+    if (std::fabs(det) < 1e-9) return;
+    // Target pixel -> (a, b) in the unit square of the parallelogram.
+    const double ia = p.down.y / det, ib = -p.down.x / det, ic = -p.across.y / det, id = p.across.x / det;
+    const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const PixelBox box = Intersect(clip, {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                                          static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))});
+    if (box.empty()) return;
+    const double regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
+    const double duA = ia * regionW * 65536.0, dvA = ic * regionH * 65536.0;
+    thread_local std::vector<uint32_t> row;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double dx = box.x0 + 0.5 - p.origin.x, dy = y + 0.5 - p.origin.y;
+        const double a0 = ia * dx + ib * dy, b0 = ic * dx + id * dy;
+        double loA, hiA, loB, hiB;
+        Span(a0, ia, loA, hiA);
+        Span(b0, ic, loB, hiB);
+        const double lo = std::max(loA, loB), hi = std::min(hiA, hiB);
+        const int i0 = std::max(0, static_cast<int>(std::ceil(lo - 1e-6)));
+        const int i1 = std::min(box.x1 - box.x0, static_cast<int>(std::floor(hi + 1e-6)) + 1);
+        if (i1 <= i0) continue;
+        const double u = s.x0 + (a0 + ia * i0) * regionW, v = s.y0 + (b0 + ic * i0) * regionH;
+        // Inside [j0, j1) all four texels of every sample lie in the region: no clamping there.
+        int j0 = i0, j1 = i0;
+        InteriorSpan(u, ia * regionW, s.x0, s.x1, v, ic * regionH, s.y0, s.y1, i1 - i0, j0, j1);
+        j0 += i0, j1 += i0;
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
+        auto ui = static_cast<int32_t>(u * 65536.0), vi = static_cast<int32_t>(v * 65536.0);
+        const auto du = static_cast<int32_t>(duA), dv = static_cast<int32_t>(dvA);
+        // Sampled into a row of their own first, then mixed in four at a time.
+        row.resize(static_cast<size_t>(i1));
+        auto sample = [&](auto clamped, int from, int to) {
+            constexpr bool kClamped = decltype(clamped)::value;
+            uint32_t* out = row.data();
+            for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = Sample<kClamped>(s, ui, vi);
+        };
+        sample(std::true_type{}, i0, j0);
+        sample(std::false_type{}, j0, j1);
+        sample(std::true_type{}, j1, i1);
+        BlendRow(dst + i0, row.data() + i0, i1 - i0, tint, blend);
+    }
+}
+
+}  // namespace baseline
