@@ -8,6 +8,16 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#if defined(__GNUC__)
+#define PIXEL_SWAP_INLINE inline __attribute__((always_inline))
+#else
+#define PIXEL_SWAP_INLINE inline
+#endif
+
 namespace engine {
 
 SoftwareRenderDevice::SoftwareRenderDevice(int width, int height, SDL_Window* window)
@@ -112,76 +122,137 @@ void SoftwareRenderDevice::SetClip(const Rect* dest) {
              static_cast<int>(std::lround(dest->x + dest->width)), static_cast<int>(std::lround(dest->y + dest->height))};
 }
 
+namespace {
+
+// The window surface layouts the frame is written into directly (the frame is ABGR8888).
+bool WritableLayout(uint32_t format, bool* swapRedBlue) {
+    switch (format) {
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888: *swapRedBlue = false; return true;
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_XRGB8888: *swapRedBlue = true; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 void SoftwareRenderDevice::Present() {
     copies_ = 0;
     shownAreas_.clear();
     if (!window_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32, width_ * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!picture) return;
-    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
     if (screen->w != width_ || screen->h != height_) {
         // Between a resize and the drawing at the new size.
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32, width_ * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!picture) return;
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
         SDL_BlitScaled(picture, nullptr, screen, nullptr);
         SDL_FreeSurface(picture);
         SDL_UpdateWindowSurface(window_);
         showAll_ = true;
         return;
     }
-    if (showAll_) shown_.clear();  // the window lost its picture: everything goes
-    shownAreas_ = ChangedBands(frame_, shown_, width_, height_, showAll_ || touchedAll_ ? nullptr : &touched_);
+    const std::vector<Span>* touched = showAll_ || touchedAll_ ? nullptr : &touched_;
+    bool swap = false;
+    if (WritableLayout(screen->format->format, &swap) && screen->pitch % 4 == 0) {
+        // Straight into the window's pixels: compared with them and changed where they differ.
+        shown_ = {};
+        if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
+        const ShownPicture shown{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, swap};
+        shownAreas_ = ShowChanges(frame_.data(), width_, height_, shown, showAll_, touched);
+        if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+    } else {
+        // Any other layout: a copy of what was sent finds the changes, SDL converts them.
+        const bool fresh = shown_.size() != frame_.size();
+        if (fresh) shown_.resize(frame_.size());
+        const ShownPicture shown{shown_.data(), width_, false};
+        shownAreas_ = ShowChanges(frame_.data(), width_, height_, shown, showAll_ || fresh, fresh ? nullptr : touched);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32, width_ * 4,
+                                                                  SDL_PIXELFORMAT_RGBA32);
+        if (!picture) return;
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+        for (const PixelBox& b : shownAreas_) {
+            SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_BlitSurface(picture, &r, screen, &r);
+        }
+        SDL_FreeSurface(picture);
+    }
     showAll_ = false;
     touchedAll_ = false;
     touched_.assign(touched_.size(), {width_, 0});
     std::vector<SDL_Rect> rects;
-    for (const PixelBox& b : shownAreas_) {
-        SDL_Rect r{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
-        SDL_BlitSurface(picture, &r, screen, &r);
-        rects.push_back(r);
-    }
-    SDL_FreeSurface(picture);
+    rects.reserve(shownAreas_.size());
+    for (const PixelBox& b : shownAreas_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
 void SoftwareRenderDevice::ShowAllAgain() { showAll_ = true; }
 
-// Bands of kBandRows rows; in each, the columns from the first to the last pixel that differs
-// from what is shown. Only the columns `touched` gives for a band are looked at (all of them
-// without it). `shown` is brought up to date.
-std::vector<PixelBox> SoftwareRenderDevice::ChangedBands(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
-                                                         int width, int height, const std::vector<Span>* touched) {
-    const size_t count = static_cast<size_t>(width) * height;
-    if (shown.size() != count) {
-        shown.assign(count, 0);
-        touched = nullptr;
-        for (size_t i = 0; i < count; ++i) shown[i] = ~frame[i];  // differs everywhere
+namespace {
+
+PIXEL_SWAP_INLINE uint32_t SwapRedBlue(uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+// Writes frame[x] (red and blue swapped if asked) into shown[x] for x in [from, to) where they
+// differ, or everywhere when `all`; widens [first, last] to the columns that changed.
+template <bool kSwap>
+void ShowRow(const uint32_t* frame, uint32_t* shown, int from, int to, bool all, int& first, int& last) {
+    int x = from;
+#if defined(__SSE2__)
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= to; x += 4) {
+        __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + x));
+        if constexpr (kSwap) {
+            now = _mm_or_si128(_mm_and_si128(now, greenAlpha),
+                               _mm_or_si128(_mm_and_si128(_mm_srli_epi32(now, 16), low),
+                                            _mm_slli_epi32(_mm_and_si128(now, low), 16)));
+        }
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x));
+        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(now, was));
+        if (same == 0xFFFF && !all) continue;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(shown + x), now);
+        const unsigned differ = all ? 0xFFFFu : ~static_cast<unsigned>(same) & 0xFFFFu;
+        first = std::min(first, x + __builtin_ctz(differ) / 4);
+        last = std::max(last, x + (31 - __builtin_clz(differ)) / 4);
     }
+#endif
+    for (; x < to; ++x) {
+        const uint32_t now = kSwap ? SwapRedBlue(frame[x]) : frame[x];
+        if (now == shown[x] && !all) continue;
+        shown[x] = now;
+        first = std::min(first, x);
+        last = std::max(last, x);
+    }
+}
+
+}  // namespace
+
+// Bands of kBandRows rows; in each, the columns from the first to the last pixel that differed
+// from what was shown. Only the columns `touched` gives for a band are looked at (all of them
+// without it).
+std::vector<PixelBox> SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int height,
+                                                        const ShownPicture& shown, bool everything,
+                                                        const std::vector<Span>* touched) {
+    if (everything) touched = nullptr;
     std::vector<PixelBox> bands;
     for (int y0 = 0, band = 0; y0 < height; y0 += kBandRows, ++band) {
         const int y1 = std::min(height, y0 + kBandRows);
         Span look{0, width};
         if (touched) look = static_cast<size_t>(band) < touched->size() ? (*touched)[band] : Span{width, 0};
+        look.first = std::max(look.first, 0), look.second = std::min(look.second, width);
         if (look.second <= look.first) continue;
-        int x0 = width, x1 = 0;
+        int first = width, last = -1;
         for (int y = y0; y < y1; ++y) {
-            const uint32_t* now = frame.data() + static_cast<size_t>(y) * width;
-            const uint32_t* was = shown.data() + static_cast<size_t>(y) * width;
-            const size_t bytes = static_cast<size_t>(look.second - look.first) * 4;
-            if (std::memcmp(now + look.first, was + look.first, bytes) == 0) continue;
-            int first = look.first, last = look.second - 1;
-            while (now[first] == was[first]) ++first;
-            while (now[last] == was[last]) --last;
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last + 1);
+            const uint32_t* now = frame + static_cast<size_t>(y) * width;
+            uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
+            if (shown.swapRedBlue) ShowRow<true>(now, was, look.first, look.second, everything, first, last);
+            else ShowRow<false>(now, was, look.first, look.second, everything, first, last);
         }
-        if (x1 <= x0) continue;
-        for (int y = y0; y < y1; ++y) {
-            const size_t at = static_cast<size_t>(y) * width + x0;
-            std::memcpy(shown.data() + at, frame.data() + at, static_cast<size_t>(x1 - x0) * 4);
-        }
-        bands.push_back({x0, y0, x1, y1});
+        if (last >= first) bands.push_back({first, y0, last + 1, y1});
     }
     return bands;
 }

@@ -35,13 +35,21 @@ public:
     const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
     // The next Present sends the whole picture (the window's contents were lost: an expose).
     void ShowAllAgain() override;
-    // Compares the frame with what is shown, in bands of kBandRows rows; what differs is copied
-    // into `shown` and returned. `touched` (per band, columns from first to past the last) limits
-    // where to look; without it, or after a size change, every pixel is compared.
+    // What the window shows, in one of the 32-bit layouts: its pixels, a row's length in pixels,
+    // and whether red and blue trade places (0xAARRGGBB) against the frame (0xAABBGGRR).
+    struct ShownPicture {
+        uint32_t* pixels = nullptr;
+        int pitch = 0;
+        bool swapRedBlue = false;
+    };
+    // Compares the frame with what is shown in bands of kBandRows rows and writes what differs
+    // into `shown` (everything when `everything`), in one pass; returns, per band, the columns
+    // from the first to past the last that changed. `touched` (per band, columns from first to
+    // past the last) limits where to look; without it every pixel is compared.
     static constexpr int kBandRows = 16;
     using Span = std::pair<int, int>;
-    static std::vector<PixelBox> ChangedBands(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
-                                              int width, int height, const std::vector<Span>* touched);
+    static std::vector<PixelBox> ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
+                                             bool everything, const std::vector<Span>* touched);
 
 private:
     PixelTarget Current();
@@ -52,7 +60,7 @@ private:
     SDL_Window* window_;
     std::vector<uint32_t> frame_;
     PixelBox clip_;
-    // What the window shows, to send only the bands of rows that differ from it.
+    // What the window shows, for a window surface whose layout ShowChanges does not write.
     std::vector<uint32_t> shown_;
     bool showAll_ = true;
     std::vector<Span> touched_;  // per band, since the last Present

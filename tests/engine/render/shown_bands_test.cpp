@@ -1,5 +1,6 @@
 // A window drawn on the processor sends the display only the bands of rows that changed, looking
-// only where the frame's draws went.
+// only where the frame's draws went, and writes them straight into the window's pixels in the
+// window's own layout.
 #include "engine/render/software_render_device.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,16 @@ namespace {
 constexpr int kW = 40, kH = 50;
 using Bands = std::vector<SoftwareRenderDevice::Span>;
 
-std::vector<PixelBox> Changed(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown,
+std::vector<PixelBox> Changed(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown, bool everything = false,
                               const Bands* touched = nullptr) {
-    return SoftwareRenderDevice::ChangedBands(frame, shown, kW, kH, touched);
+    shown.resize(frame.size());
+    return SoftwareRenderDevice::ShowChanges(frame.data(), kW, kH, {shown.data(), kW, false}, everything, touched);
 }
 
 TEST(ShownBandsTest, OnlyWhatDiffersFromTheShownPictureIsSent) {
     static_assert(SoftwareRenderDevice::kBandRows == 16);
     std::vector<uint32_t> frame(kW * kH, 0xFF000000u), shown;
-    auto bands = Changed(frame, shown);
+    auto bands = Changed(frame, shown, true);
     ASSERT_EQ(bands.size(), 4u) << "nothing shown yet: every band";
     EXPECT_EQ(bands.back().y1, kH) << "the last band is cut at the picture's edge";
     EXPECT_EQ(bands[0].x1, kW);
@@ -39,23 +41,56 @@ TEST(ShownBandsTest, OnlyWhatDiffersFromTheShownPictureIsSent) {
     EXPECT_EQ(bands[1].y0, 32) << "row 47 is in the band of rows 32-47";
     EXPECT_EQ(bands[1].y1, 48);
     EXPECT_EQ(shown, frame);
-
-    std::vector<uint32_t> bigger(kW * (kH + 10), 0xFF000000u);
-    EXPECT_EQ(SoftwareRenderDevice::ChangedBands(bigger, shown, kW, kH + 10, nullptr).size(), 4u) << "a new size";
+    frame[kW * kH - 1] = 0xFF123456u;  // the last pixel, past the last group of four
+    bands = Changed(frame, shown);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].x0, kW - 1);
+    EXPECT_EQ(bands[0].x1, kW);
 }
 
 TEST(ShownBandsTest, OnlyTheColumnsTheDrawsTouchedAreCompared) {
     std::vector<uint32_t> frame(kW * kH, 0xFF000000u), shown;
-    Changed(frame, shown);
+    Changed(frame, shown, true);
     frame[2 * kW + 5] = 0xFF0000FFu;    // band 0, inside what was touched
     frame[3 * kW + 30] = 0xFF0000FFu;   // band 0, outside it
     frame[40 * kW + 10] = 0xFF0000FFu;  // band 2, which nothing touched
     const Bands touched = {{0, 20}, {kW, 0}, {kW, 0}, {kW, 0}};
-    const auto bands = Changed(frame, shown, &touched);
+    const auto bands = Changed(frame, shown, false, &touched);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_EQ(bands[0].x0, 5);
     EXPECT_EQ(bands[0].x1, 6);
     EXPECT_EQ(Changed(frame, shown).size(), 2u) << "a look at everything finds the rest";
+    EXPECT_EQ(Changed(frame, shown, true, &touched).size(), 4u) << "a window that lost its picture gets all of it";
+}
+
+// A window surface of 0xAARRGGBB pixels whose rows are longer than the picture.
+TEST(ShownBandsTest, WritesTheWindowsLayoutAndLeavesItsRowEndsAlone) {
+    constexpr int kPitch = kW + 3;
+    constexpr uint32_t kPadding = 0x5A5A5A5Au;
+    std::vector<uint32_t> frame(kW * kH), window(static_cast<size_t>(kPitch) * kH, kPadding);
+    for (int i = 0; i < kW * kH; ++i) frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u & 0xFFFFFF);
+    const SoftwareRenderDevice::ShownPicture shown{window.data(), kPitch, true};
+    EXPECT_EQ(SoftwareRenderDevice::ShowChanges(frame.data(), kW, kH, shown, true, nullptr).size(), 4u);
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kPitch; ++x) {
+            const uint32_t got = window[static_cast<size_t>(y) * kPitch + x];
+            if (x >= kW) {
+                EXPECT_EQ(got, kPadding) << x << "," << y;
+                continue;
+            }
+            const uint32_t p = frame[static_cast<size_t>(y) * kW + x];
+            const uint32_t expected = (p & 0xFF00FF00u) | ((p >> 16) & 0xFF) | ((p & 0xFF) << 16);
+            ASSERT_EQ(got, expected) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(SoftwareRenderDevice::ShowChanges(frame.data(), kW, kH, shown, false, nullptr).empty())
+        << "compared in the window's layout, the same frame has no changes";
+    frame[33 * kW + 21] ^= 0x000000FFu;  // red only
+    const auto bands = SoftwareRenderDevice::ShowChanges(frame.data(), kW, kH, shown, false, nullptr);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].x0, 21);
+    EXPECT_EQ(bands[0].x1, 22);
+    EXPECT_EQ(bands[0].y0, 32);
 }
 
 }  // namespace
