@@ -196,12 +196,7 @@ void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
         return;
     }
     render->SetDrawEveryFrame(false);
-    std::string error;
-    auto inner = RenderDevice::CreateHeadless(kWidth, kHeight, &error);
-    if (!inner) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto inner = RenderDevice::CreateHeadless(kWidth, kHeight);
     auto owned = std::make_unique<RecordingDevice>(std::move(inner));
     RecordingDevice& recorder = *owned;
     render->SetDevice(std::move(owned));
