@@ -160,10 +160,11 @@ enum class Device { Processor, SdlSoftware };
 std::unique_ptr<Scene> MakeScene(bool keepStill, Device device = Device::Processor) {
     auto s = std::make_unique<Scene>();
     RegisterRenderTypes();
-    std::string error;
-    if (device == Device::SdlSoftware)
-        s->render = &InstallRenderer(s->world, RenderDevice::CreateSdlInMemory(kWidth, kHeight, &error));
-    else
+    if (device == Device::SdlSoftware) {
+        auto sdl = RenderDevice::CreateSdlInMemory(kWidth, kHeight);
+        if (!sdl) std::fprintf(stderr, "no SDL device: %s\n", sdl.error().c_str());
+        s->render = &InstallRenderer(s->world, sdl ? std::move(*sdl) : nullptr);
+    } else
         s->render = &InstallRenderer(s->world, RenderSettings{kWidth, kHeight});
     s->render->SetStaticCaching(keepStill);
     Camera* camera = s->world.CreateObject("Main Camera")->AddComponent<Camera>();

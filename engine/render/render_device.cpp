@@ -12,18 +12,20 @@
 
 namespace engine {
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height, std::string*) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
     return std::make_unique<SoftwareRenderDevice>(width, height);
 }
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateSdlInMemory(int width, int height, std::string* error) {
-    return SdlRenderDevice::CreateInMemory(width, height, error);
+Result<std::unique_ptr<RenderDevice>> RenderDevice::CreateSdlInMemory(int width, int height) {
+    Result<std::unique_ptr<SdlRenderDevice>> device = SdlRenderDevice::CreateInMemory(width, height);
+    if (!device) return device.status();
+    return std::unique_ptr<RenderDevice>(std::move(*device));
 }
 
 // SDL's software renderer is much slower than drawing on the processor ourselves, so a renderer
 // that turns out to be SDL's software one is dropped for the software device too.
-std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool gpu, bool vsync,
-                                                            std::string* error, std::string* fallback) {
+Result<std::unique_ptr<RenderDevice>> RenderDevice::CreateForWindow(SDL_Window* window, bool gpu, bool vsync,
+                                                                    std::string* fallback) {
     if (gpu) {
         const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         std::string why;
@@ -31,7 +33,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
             SDL_RendererInfo info;
             const bool software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE);
             if (!software) {
-                if (auto device = SdlRenderDevice::Create(window, renderer, &why)) return device;
+                Result<std::unique_ptr<SdlRenderDevice>> device = SdlRenderDevice::Create(window, renderer);
+                if (device) return std::unique_ptr<RenderDevice>(std::move(*device));
+                why = device.error();
             } else {
                 SDL_DestroyRenderer(renderer);
                 why = "SDL offers only its software renderer";
@@ -47,11 +51,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window, &w, &h);
     if (!SDL_GetWindowSurface(window)) {
-        if (error) *error = std::string("the window can be drawn neither by a renderer nor through its surface: ") +
-                            SDL_GetError();
-        return nullptr;
+        return Status::Error(std::string("the window can be drawn neither by a renderer nor through its surface: ") +
+                             SDL_GetError());
     }
-    return std::make_unique<SoftwareRenderDevice>(w, h, window);
+    return std::unique_ptr<RenderDevice>(std::make_unique<SoftwareRenderDevice>(w, h, window));
 }
 
 namespace {
@@ -93,24 +96,21 @@ std::vector<Rect> RenderDevice::TakeDrawnAreas(bool* everything) {
 int RenderDevice::targetWidth() const { return target_ ? target_->width() : width(); }
 int RenderDevice::targetHeight() const { return target_ ? target_->height() : height(); }
 
-bool RenderDevice::SavePng(const std::string& path, std::string* error) {
+Status RenderDevice::SavePng(const std::string& path) {
     const Texture* previous = target_;
     SetTarget(nullptr);
     std::vector<uint32_t> pixels(static_cast<size_t>(width()) * height());
-    bool ok = ReadPixels(0, 0, width(), height(), pixels.data());
+    const bool read = ReadPixels(0, 0, width(), height(), pixels.data());
     SetTarget(previous);
-    if (!ok) {
-        if (error) *error = std::string("cannot read the frame: ") + SDL_GetError();
-        return false;
-    }
+    if (!read) return Status::Error(std::string("cannot read the frame: ") + SDL_GetError());
     // The picture is opaque; whatever alpha blending left in it means nothing.
     for (uint32_t& p : pixels) p |= 0xFF000000u;
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width(), height(), 32, width() * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
-    ok = shot && IMG_SavePNG(shot, path.c_str()) == 0;
-    if (!ok && error) *error = "cannot save " + path + ": " + (shot ? IMG_GetError() : SDL_GetError());
+    const bool saved = shot && IMG_SavePNG(shot, path.c_str()) == 0;
+    Status status = saved ? Status::Ok() : Status::Error("cannot save " + path + ": " + (shot ? IMG_GetError() : SDL_GetError()));
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return status;
 }
 
 }  // namespace engine

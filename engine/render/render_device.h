@@ -8,6 +8,7 @@
 // the engine's bottom-left screen points).
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/core/math.h"
 #include "engine/render/sprite.h"
 
@@ -27,16 +28,16 @@ enum class BlendMode { Blend, Opaque, Add, Multiply };
 
 class RenderDevice {
 public:
-    // A picture in memory of width x height pixels.
-    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height, std::string* error);
+    // A picture in memory of width x height pixels (this cannot fail).
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
     // Draws into a window: with SDL's accelerated renderer when `gpu` (falling back to the
     // processor when there is none, with the reason in *fallback), else on the processor into
     // the window's surface.
-    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, bool gpu, bool vsync, std::string* error,
-                                                         std::string* fallback = nullptr);
+    static Result<std::unique_ptr<RenderDevice>> CreateForWindow(SDL_Window* window, bool gpu, bool vsync,
+                                                                 std::string* fallback = nullptr);
     // SDL's renderer drawing into memory with SDL's own software renderer: the window device's
     // code path without a window, to compare the two devices' pictures.
-    static std::unique_ptr<RenderDevice> CreateSdlInMemory(int width, int height, std::string* error);
+    static Result<std::unique_ptr<RenderDevice>> CreateSdlInMemory(int width, int height);
     virtual ~RenderDevice() = default;
 
     // The size of the screen picture in pixels (a window's drawable size, high-DPI included).
@@ -74,7 +75,7 @@ public:
     // Pixels of the current target, 0xAABBGGRR each; false on failure.
     virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;
     // The whole screen picture as last drawn, as a PNG file.
-    bool SavePng(const std::string& path, std::string* error);
+    Status SavePng(const std::string& path);
 
     // Counters for tests: device copies of textures made, draw calls since the last Present.
     uint64_t uploads() const { return uploads_; }

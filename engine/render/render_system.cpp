@@ -467,13 +467,10 @@ void RenderSystem::DrawGui() {
     gui_.clear();
 }
 
-bool RenderSystem::SaveScreenshot(const std::string& path, std::string* error) {
-    if (!device_) {
-        if (error) *error = "no drawing device";
-        return false;
-    }
+Status RenderSystem::SaveScreenshot(const std::string& path) {
+    if (!device_) return Status::Error("no drawing device");
     DrawIfStale();
-    return device_->SavePng(path, error);
+    return device_->SavePng(path);
 }
 
 Color RenderSystem::FramePixel(int x, int y) {

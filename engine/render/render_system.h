@@ -79,7 +79,7 @@ public:
     // Draws one camera into its target texture at once and reads the pixels back.
     void RenderCameraNow(Camera& camera);
     // Saves the last frame drawn as a PNG.
-    bool SaveScreenshot(const std::string& path, std::string* error);
+    Status SaveScreenshot(const std::string& path);
     // A pixel of the last frame drawn, in screen points (origin bottom-left).
     Color FramePixel(int x, int y);
 

@@ -72,29 +72,28 @@ SdlRenderDevice::~SdlRenderDevice() {
     if (memory_) SDL_FreeSurface(memory_);
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateInMemory(int width, int height, std::string* error) {
+Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::CreateInMemory(int width, int height) {
     SDL_Surface* memory =
         SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = memory ? SDL_CreateSoftwareRenderer(memory) : nullptr;
     if (!renderer) {
-        if (error) *error = std::string("cannot make SDL's software renderer: ") + SDL_GetError();
+        const std::string why = std::string("cannot make SDL's software renderer: ") + SDL_GetError();
         if (memory) SDL_FreeSurface(memory);
-        return nullptr;
+        return Status::Error(why);
     }
-    auto device = Create(nullptr, renderer, error);
-    if (device) device->memory_ = memory;
+    Result<std::unique_ptr<SdlRenderDevice>> device = Create(nullptr, renderer);
+    if (device) (*device)->memory_ = memory;
     else SDL_FreeSurface(memory);
     return device;
 }
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SDL_Window* window, SDL_Renderer* renderer,
-                                                         std::string* error) {
+Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::Create(SDL_Window* window, SDL_Renderer* renderer) {
     std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice(window, renderer));
-    if (!device->MakeFrame(error)) return nullptr;
+    if (Status made = device->MakeFrame(); !made) return made;
     return device;
 }
 
-bool SdlRenderDevice::MakeFrame(std::string* error) {
+Status SdlRenderDevice::MakeFrame() {
     // While a picture is the target, SDL answers that picture's size: the window's is asked with none.
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -102,13 +101,10 @@ bool SdlRenderDevice::MakeFrame(std::string* error) {
     height_ = std::max(1, height_);
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
-    if (!frame_) {
-        if (error) *error = std::string("cannot make the frame picture: ") + SDL_GetError();
-        return false;
-    }
+    if (!frame_) return Status::Error(std::string("cannot make the frame picture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_SetRenderTarget(renderer_, frame_);
-    return true;
+    return Status::Ok();
 }
 
 bool SdlRenderDevice::waitsForDisplay() const {
@@ -125,8 +121,7 @@ std::string SdlRenderDevice::rendererName() const {
 
 void SdlRenderDevice::Resize(int, int) {
     NoteAllDrawn();
-    std::string error;
-    if (!MakeFrame(&error)) Log::Error(error);
+    if (Status made = MakeFrame(); !made) Log::Error(made.error());
 }
 
 SDL_Texture* SdlRenderDevice::Prepare(const Texture& texture) {

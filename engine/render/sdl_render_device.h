@@ -14,10 +14,10 @@ namespace engine {
 
 class SdlRenderDevice final : public RenderDevice {
 public:
-    // Takes the renderer; nullptr with the reason when the frame picture cannot be made.
-    static std::unique_ptr<SdlRenderDevice> Create(SDL_Window* window, SDL_Renderer* renderer, std::string* error);
+    // Takes the renderer; fails when the frame picture cannot be made.
+    static Result<std::unique_ptr<SdlRenderDevice>> Create(SDL_Window* window, SDL_Renderer* renderer);
     // Draws into a picture in memory with SDL's software renderer.
-    static std::unique_ptr<SdlRenderDevice> CreateInMemory(int width, int height, std::string* error);
+    static Result<std::unique_ptr<SdlRenderDevice>> CreateInMemory(int width, int height);
     ~SdlRenderDevice() override;
 
     int width() const override { return width_; }
@@ -40,7 +40,7 @@ public:
 
 private:
     SdlRenderDevice(SDL_Window* window, SDL_Renderer* renderer);
-    bool MakeFrame(std::string* error);
+    Status MakeFrame();
     // Keeps a texture's device copy in step with its pixels.
     SDL_Texture* Prepare(const Texture& texture);
 

@@ -250,36 +250,25 @@ std::shared_ptr<Texture> Texture::CreateRenderTarget(int width, int height) {
     return t;
 }
 
-std::shared_ptr<Texture> Texture::LoadFile(const std::string& fullPath, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::LoadFile(const std::string& fullPath) {
     if (EndsWith(fullPath, ".svg")) {
         std::string svg;
-        if (!ReadWholeFile(fullPath, svg)) {
-            if (error) *error = "cannot read " + fullPath;
-            return nullptr;
-        }
-        return FromSvg(std::move(svg), fullPath, error);
+        if (!ReadWholeFile(fullPath, svg)) return Status::Error("cannot read " + fullPath);
+        return FromSvg(std::move(svg), fullPath);
     }
     SDL_Surface* surface = IMG_Load(fullPath.c_str());
-    if (!surface) {
-        if (error) *error = "cannot load " + fullPath + ": " + IMG_GetError();
-        return nullptr;
-    }
+    if (!surface) return Status::Error("cannot load " + fullPath + ": " + IMG_GetError());
     std::shared_ptr<Texture> t(new Texture(surface->w, surface->h, fullPath));
     const bool copied = CopySurface(surface, *t->pixels_);
     SDL_FreeSurface(surface);
-    if (!copied) {
-        if (error) *error = "cannot convert " + fullPath + ": " + SDL_GetError();
-        return nullptr;
-    }
+    if (!copied) return Status::Error("cannot convert " + fullPath + ": " + SDL_GetError());
     return t;
 }
 
-std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std::string* error) {
+Result<std::shared_ptr<Texture>> Texture::FromSvg(std::string svg, std::string name) {
     // The rasteriser draws whatever it understood of a cut-off file; better to say it is broken.
-    if (svg.find("</svg") == std::string::npos) {
-        if (error) *error = name + " is not complete vector art (no closing </svg>)";
-        return nullptr;
-    }
+    if (svg.find("</svg") == std::string::npos)
+        return Status::Error(name + " is not complete vector art (no closing </svg>)");
     // Art that says its size in pixels is only checked now (drawn a few pixels big) and drawn at
     // its natural size when those pixels are first needed; other art is drawn now to learn its size.
     int width = 0, height = 0;
@@ -287,8 +276,7 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std
     SDL_Surface* surface = sized ? RasteriseSvg(svg, 8, 8) : RasteriseSvg(svg, 0, 0);
     if (!surface || surface->w < 1 || surface->h < 1) {
         if (surface) SDL_FreeSurface(surface);
-        if (error) *error = "cannot read the vector art " + name + ": " + IMG_GetError();
-        return nullptr;
+        return Status::Error("cannot read the vector art " + name + ": " + IMG_GetError());
     }
     std::shared_ptr<Texture> t;
     if (sized) {
@@ -298,10 +286,7 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string svg, std::string name, std
         t.reset(new Texture(surface->w, surface->h, std::move(name)));
         const bool copied = CopySurface(surface, *t->pixels_);
         SDL_FreeSurface(surface);
-        if (!copied) {
-            if (error) *error = "cannot convert the vector art " + t->name_;
-            return nullptr;
-        }
+        if (!copied) return Status::Error("cannot convert the vector art " + t->name_);
     }
     t->vector_ = std::make_shared<VectorArt>();
     t->vector_->svg = std::move(svg);

@@ -7,6 +7,7 @@
 // when they are first read (most art is drawn at other sizes and never needs them).
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/core/math.h"
 
 #include <cstdint>
@@ -25,10 +26,10 @@ public:
     // A texture a camera can draw into (Camera::targetTexture); its pixels are read back after
     // every render.
     static std::shared_ptr<Texture> CreateRenderTarget(int width, int height);
-    // A PNG or SVG file by its full path; nullptr with the reason when it cannot be read.
-    static std::shared_ptr<Texture> LoadFile(const std::string& fullPath, std::string* error);
+    // A PNG or SVG file by its full path; fails with the reason when it cannot be read.
+    static Result<std::shared_ptr<Texture>> LoadFile(const std::string& fullPath);
     // SVG text, rasterised at its natural size (or fitted to width x height when they are given).
-    static std::shared_ptr<Texture> FromSvg(std::string svg, std::string name, std::string* error);
+    static Result<std::shared_ptr<Texture>> FromSvg(std::string svg, std::string name);
     // The picture shown for art that could not be loaded: a magenta and dark chequer.
     static std::shared_ptr<Texture> Placeholder(std::string name);
 

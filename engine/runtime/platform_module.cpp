@@ -48,12 +48,13 @@ void InstallWindowed(Runtime& runtime) {
     if (!icon.empty()) {
         if (Status shown = platform->window->SetIcon(Assets::FullPath(icon)); !shown) Log::Warning(shown.error());
     }
-    std::string error;
     const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
     const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
     std::string fallback;
-    auto device = RenderDevice::CreateForWindow(platform->window->handle(), choice.gpu, true, &error, &fallback);
-    if (!device) throw std::runtime_error(error);
+    Result<std::unique_ptr<RenderDevice>> made =
+        RenderDevice::CreateForWindow(platform->window->handle(), choice.gpu, true, &fallback);
+    if (!made) throw std::runtime_error(made.error());
+    std::unique_ptr<RenderDevice> device = std::move(*made);
     std::string why = choice.why;
     if (!fallback.empty()) why += "; the GPU could not draw it: " + fallback;
     Log::Info("window " + std::to_string(device->width()) + "x" + std::to_string(device->height()) + " drawn by " +

@@ -23,9 +23,9 @@ namespace {
 // A picture that cannot be read is reported once (the asset cache keeps the result) and shown
 // as the magenta placeholder, so the scene still runs and the fault is plain to see.
 std::shared_ptr<Texture> LoadTexture(const std::string& path) {
-    std::string error;
-    if (auto texture = Texture::LoadFile(Assets::FullPath(path), &error)) return texture;
-    Log::Error("image " + path + " could not be loaded (" + error + "); showing a placeholder");
+    Result<std::shared_ptr<Texture>> texture = Texture::LoadFile(Assets::FullPath(path));
+    if (texture) return std::move(*texture);
+    Log::Error("image " + path + " could not be loaded (" + texture.error() + "); showing a placeholder");
     return Texture::Placeholder(path);
 }
 
@@ -58,18 +58,13 @@ RenderSystem& InstallRenderer(World& world, std::unique_ptr<RenderDevice> device
 RenderSystem& InstallRenderer(World& world, const RenderSettings& settings) {
     // The software renderer needs no video driver, but SDL's own state must be up.
     if (!SDL_WasInit(0)) SDL_Init(0);
-    std::string error;
-    auto device = RenderDevice::CreateHeadless(settings.width, settings.height, &error);
-    if (!device) Log::Error("no drawing: " + error);
-    return InstallRenderer(world, std::move(device));
+    return InstallRenderer(world, RenderDevice::CreateHeadless(settings.width, settings.height));
 }
 
 Status SaveScreenshot(const std::string& path) {
     RenderSystem* system = RenderSystem::Current();
     if (!system) return Status::Error("no render system in the running world");
-    std::string error;
-    if (!system->SaveScreenshot(path, &error)) return Status::Error(error);
-    return Status::Ok();
+    return system->SaveScreenshot(path);
 }
 
 }  // namespace engine

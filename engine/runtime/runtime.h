@@ -1,6 +1,7 @@
-// The running game: owns the World, sets up the engine's globals from the command line (trace,
-// random seed, assets folder), lets the engine modules and the game install themselves, loads the
-// first scene "Boot" and runs the frame loop until --until, a quit command or a quit request.
+// The running game: owns the World (and so its clock, random source and input), sets up the run
+// from the command line (trace, the world's random seed, assets folder), lets the engine modules
+// and the game install themselves with its options, loads the first scene "Boot" and runs the
+// frame loop until --until, a quit command or a quit request.
 //
 // Modules plug in through installers, registered at any time before Run() (from the game's
 // registration or a module's own setup function):

@@ -1,6 +1,7 @@
 // The test programs' main: the dummy SDL drivers, quiet logs, then every test, each starting
 // from the same process-wide state whatever the test before it left behind.
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/data/assets.h"
@@ -15,7 +16,9 @@
 namespace {
 
 // The one reset point for the engine's process-wide state. It runs before each test's fixture is
-// made, so a fixture's own settings come after it.
+// made, so a fixture's own settings come after it, and no fixture needs to put these back when it
+// ends. (The clock, the random draws and the input belong to each world; what is reset here is
+// what is read while no world runs.)
 class FreshProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::Services::ResetToDefaults();
@@ -25,6 +28,7 @@ class FreshProcessState : public ::testing::EmptyTestEventListener {
         engine::Assets::SetRoot("assets");
         engine::Assets::ClearCache();
         engine::Time::ResetIdleClock();
+        engine::RandomSource::ResetIdle();
         engine::Trace::SetListener(nullptr);
     }
 };

@@ -10,11 +10,7 @@ using namespace engine;
 
 namespace {
 
-class InputTest : public ::testing::Test {
-protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
-};
+class InputTest : public ::testing::Test {};
 
 TouchPhase PhaseOf(int finger) {
     const Touch* t = Input::FindTouch(finger);

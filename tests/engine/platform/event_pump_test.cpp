@@ -143,7 +143,6 @@ TEST_F(EventPumpTest, ClosingAndResizingReachTheirCallbacks) {
 }
 
 TEST(EventPumpInput, TheDefaultSinkFeedsTheInputModule) {
-    Input::Reset();
     EventPump pump(nullptr);
     pump.SetWindowSizes({100, 100}, {100, 100});
     WindowEvent down;
@@ -154,7 +153,6 @@ TEST(EventPumpInput, TheDefaultSinkFeedsTheInputModule) {
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, (Vec2{25, 25}));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    Input::Reset();
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
     auto opened = Window::Open({"test", 200, 300, false, true});
     if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
     std::unique_ptr<Window> window = std::move(*opened);
-    std::string error;
     EXPECT_EQ(window->pointSize(), (Vec2{200, 300}));
     EXPECT_FALSE(window->isFullscreen());
-    auto device = RenderDevice::CreateForWindow(window->handle(), true, false, &error);
-    ASSERT_TRUE(device) << error;
+    auto made = RenderDevice::CreateForWindow(window->handle(), true, false);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<RenderDevice> device = std::move(*made);
     EXPECT_FALSE(device->isHeadless());
     {
         World world;
@@ -39,7 +39,6 @@ TEST(WindowTest, DrawsAFrameThatScreenshotsCanRead) {
         EXPECT_NEAR(c.r, 0, 0.01);
         render.SetDevice(nullptr);  // the renderer goes before its window
     }
-    Screen::SetSize(540, 960);
 }
 
 }  // namespace
@@ -73,11 +72,11 @@ TEST(WindowTest, SdlRendererFrameFollowsTheWindowsNewSize) {
     auto opened = Window::Open({"test", 200, 300, false, true});
     if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
     std::unique_ptr<Window> window = std::move(*opened);
-    std::string error;
     SDL_Renderer* renderer = SDL_CreateRenderer(window->handle(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     ASSERT_TRUE(renderer) << SDL_GetError();
-    auto device = SdlRenderDevice::Create(window->handle(), renderer, &error);
-    ASSERT_TRUE(device) << error;
+    auto made = SdlRenderDevice::Create(window->handle(), renderer);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<SdlRenderDevice> device = std::move(*made);
     ASSERT_EQ(device->width(), 200);
     SDL_SetWindowSize(window->handle(), 320, 240);
     device->Resize(0, 0);

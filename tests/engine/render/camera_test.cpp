@@ -20,7 +20,6 @@ protected:
         camera = o->AddComponent<Camera>();
         camera->orthographicSize = 8;
     }
-    void TearDown() override { Screen::SetSize(540, 960); }
     World world;
     Camera* camera = nullptr;
 };
@@ -78,7 +77,6 @@ TEST(CameraTest, ScreenPointZIsTheDistanceInFrontOfTheCamera) {
 
 TEST(CameraTest, SetAspectStretchesTheViewSideways) {
     World world;
-    Screen::SetSize(540, 960);
     Camera* camera = world.CreateObject("Cam")->AddComponent<Camera>();
     camera->SetAspect(1);
     EXPECT_FLOAT_EQ(camera->worldRect().width, 16);

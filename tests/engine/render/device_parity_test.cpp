@@ -57,12 +57,11 @@ std::vector<uint32_t> DrawScene(std::unique_ptr<RenderDevice> device) {
 }
 
 TEST(DeviceParityTest, ProcessorAndSdlDrawTheSamePicture) {
-    std::string error;
-    auto sdl = RenderDevice::CreateSdlInMemory(100, 200, &error);
-    ASSERT_TRUE(sdl) << error;
-    EXPECT_FALSE(sdl->drawsIntoTexturePixels());
-    const std::vector<uint32_t> a = DrawScene(RenderDevice::CreateHeadless(100, 200, &error));
-    const std::vector<uint32_t> b = DrawScene(std::move(sdl));
+    auto sdl = RenderDevice::CreateSdlInMemory(100, 200);
+    ASSERT_TRUE(sdl) << sdl.error();
+    EXPECT_FALSE((*sdl)->drawsIntoTexturePixels());
+    const std::vector<uint32_t> a = DrawScene(RenderDevice::CreateHeadless(100, 200));
+    const std::vector<uint32_t> b = DrawScene(std::move(*sdl));
     // A pixel matches when the other picture has a close colour at it or next to it: smoothed
     // edges round to different sides, but nothing may be missing, moved or of another colour.
     auto difference = [](uint32_t p, uint32_t q) {

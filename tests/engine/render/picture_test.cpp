@@ -89,9 +89,9 @@ TEST_F(PictureTest, ScreenshotFileHoldsTheFrame) {
     testing_support::TempFolder folder;
     const Status saved = SaveScreenshot(folder.File("shot.png"));
     ASSERT_TRUE(saved) << saved.error();
-    std::string error;
-    auto loaded = Texture::LoadFile(folder.File("shot.png"), &error);
-    ASSERT_TRUE(loaded) << error;
+    auto file = Texture::LoadFile(folder.File("shot.png"));
+    ASSERT_TRUE(file) << file.error();
+    const std::shared_ptr<Texture> loaded = *file;
     EXPECT_EQ(loaded->width(), 100);
     EXPECT_EQ(loaded->height(), 200);
     EXPECT_TRUE(Near(loaded->GetPixel(70, 130), {1, 0, 0}));

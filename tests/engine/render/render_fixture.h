@@ -44,7 +44,6 @@ protected:
 
     // A 100 x 200 picture; the camera shows 10 x 20 world units around the origin (10 px each).
     explicit RenderTest(int width = 100, int height = 200) {
-        previousRoot = engine::Assets::root();
         engine::Assets::SetRoot(kFixtures);
         engine::RegisterRenderTypes();
         render = &engine::InstallRenderer(world, engine::RenderSettings{width, height});
@@ -54,7 +53,6 @@ protected:
         camera->orthographicSize = 10;
         camera->backgroundColor = kSky;
     }
-    ~RenderTest() override { engine::Assets::SetRoot(previousRoot); }
 
     engine::SpriteRenderer* AddSprite(const std::string& name, engine::Color color, engine::Vec3 position,
                                       int size = 10) {
@@ -78,7 +76,6 @@ protected:
     engine::RenderSystem* render = nullptr;
     engine::GameObject* cameraObject = nullptr;
     engine::Camera* camera = nullptr;
-    std::string previousRoot;
 };
 
 }  // namespace render_testing

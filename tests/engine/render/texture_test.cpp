@@ -11,10 +11,7 @@ using render_testing::Near;
 
 namespace {
 
-class TextureTest : public render_testing::RenderTest {
-protected:
-    TextureTest() { Assets::ClearCache(); }
-};
+using TextureTest = render_testing::RenderTest;
 
 TEST_F(TextureTest, PngPixelsCountFromTheBottomLeft) {
     auto t = Assets::Load<Texture>("corners.png");
@@ -146,9 +143,9 @@ TEST_F(TextureTest, TheGamesArtHasItsOwnSizeWithoutBeingDrawnAtIt) {
         if (entry.path().extension() != ".svg") continue;
         const std::string path = entry.path().string();
         SCOPED_TRACE(path);
-        std::string error;
-        auto t = Texture::LoadFile(path, &error);
-        ASSERT_TRUE(t) << error;
+        auto file = Texture::LoadFile(path);
+        ASSERT_TRUE(file) << file.error();
+        const std::shared_ptr<Texture> t = *file;
         EXPECT_FALSE(t->hasPixels());
         // Drawn at last at its own size, the rasteriser's picture has exactly the size told.
         testing_support::TraceCapture trace;
@@ -171,9 +168,9 @@ class ArtSize : public TextureTest, public ::testing::WithParamInterface<SizedAr
 TEST_P(ArtSize, IsTakenFromTheArtOrFromTheRasteriser) {
     const std::string svg = std::string(GetParam().svgTag) +
                             "<rect x='0' y='0' width='100' height='100' fill='#ff0000'/></svg>";
-    std::string error;
-    auto t = Texture::FromSvg(svg, "art.svg", &error);
-    ASSERT_TRUE(t) << error;
+    auto art = Texture::FromSvg(svg, "art.svg");
+    ASSERT_TRUE(art) << art.error();
+    const std::shared_ptr<Texture> t = *art;
     EXPECT_EQ(t->hasPixels(), GetParam().drawnAtOnce);
     EXPECT_EQ(t->width(), GetParam().width);
     EXPECT_EQ(t->height(), GetParam().height);

@@ -16,7 +16,6 @@ using engine::Services;
 
 class ServiceInstallerTest : public ::testing::Test {
 protected:
-    ~ServiceInstallerTest() override { Services::ResetToDefaults(); }
     // Installs the services for `options` and reports whether a link would be opened.
     bool OpensLinks(engine::Options options) {
         options.dataDir = folder.path();

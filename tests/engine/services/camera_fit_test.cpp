@@ -23,7 +23,6 @@ protected:
         holder->transform().SetPosition({2, 1, -10});
         camera = holder->AddComponent<Camera>();
     }
-    void TearDown() override { Screen::SetSize(540, 960); }
     World world;
     Camera* camera = nullptr;
 };
@@ -58,7 +57,6 @@ TEST_F(CameraFitTest, WidthAndScaleFollowTheScreenShape) {
 }
 
 TEST_F(CameraFitTest, EdgePointsAreAroundTheCamera) {
-    Screen::SetSize(540, 960);
     camera->orthographicSize = 5;  // 10 high, 5.625 wide, centred on (2, 1)
     using A = CameraFit::Anchor;
     const std::pair<A, Vec3> cases[] = {
@@ -79,13 +77,11 @@ TEST_F(CameraFitTest, GrowUpFactorRefusesNonsense) {
 
 TEST(CameraFitWithoutCamera, AssumesAnEightUnitCameraAtTheOrigin) {
     World world;
-    Screen::SetSize(540, 960);
     EXPECT_NEAR(CameraFit::WorldWidth(), 9, 1e-4f);
     ExpectPoint(CameraFit::WorldPoint(CameraFit::Anchor::TopRight), {4.5f, 8, 0}, "top right");
 }
 
 TEST(AdvertPlaceholder, DrawsOnlyInDemoMode) {
-    Services::ResetToDefaults();
     World world;
     RegisterRenderTypes();
     RenderSystem& render = InstallRenderer(world, RenderSettings{180, 320});
@@ -109,5 +105,4 @@ TEST(AdvertPlaceholder, DrawsOnlyInDemoMode) {
     ads.ShowInterstitial();
     world.Frame(1 / 60.0f);
     EXPECT_LT(render.FramePixel(4, 300).b, 0.5f);  // covered by the interstitial panel
-    Services::ResetToDefaults();
 }

@@ -352,7 +352,6 @@ TEST_F(FileStoreTest, AFailedWriteIsReportedOnceAndStaysPending) {
 }
 
 TEST(Services, StartWithInMemoryStandIns) {
-    Services::ResetToDefaults();
     EXPECT_NE(dynamic_cast<MemoryKeyValueStore*>(&Services::Storage()), nullptr);
     Services::Storage().SetInt("x", 1);
     Services::ResetToDefaults();

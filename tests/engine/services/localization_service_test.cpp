@@ -159,7 +159,6 @@ TEST_F(LocalizationTest, ListenersHearRealChangesAndMayLeaveWhileTold) {
 
 TEST(LocalizationFiles, LanguagesLoadFromTheAssetsFolderAndBadFilesAreReportedOnce) {
     TempFolder assets;
-    const std::string oldRoot = Assets::root();
     Assets::SetRoot(assets.path());
     assets.Write("i18n/en-US.json", English().dump());
     assets.Write("i18n/mk.json", "{\"code\": \"mk\", \"texts\": {\"start\": 5}}");
@@ -175,14 +174,12 @@ TEST(LocalizationFiles, LanguagesLoadFromTheAssetsFolderAndBadFilesAreReportedOn
     service.Reload();
     EXPECT_TRUE(service.ChangeLanguage("mk"));
     EXPECT_EQ(service.Languages().size(), 2u);
-    Assets::SetRoot(oldRoot);
 }
 
 // Each row damages the Macedonian file: the language is refused with one error naming the file
 // and the fault, and the game stays with the language it has.
 TEST(LocalizationFiles, DamagedOrHostileFilesAreRefusedWithTheFileAndTheFault) {
     TempFolder assets;
-    const std::string oldRoot = Assets::root();
     Assets::SetRoot(assets.path());
     assets.Write("i18n/en-US.json", English().dump());
     const std::string file = assets.File("i18n/mk.json");
@@ -216,5 +213,4 @@ TEST(LocalizationFiles, DamagedOrHostileFilesAreRefusedWithTheFileAndTheFault) {
         ASSERT_EQ(trace.Logs("error").size(), 1u);
         EXPECT_NE(trace.Logs("error")[0].find(c.fault), std::string::npos) << trace.Logs("error")[0];
     }
-    Assets::SetRoot(oldRoot);
 }

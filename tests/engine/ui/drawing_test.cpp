@@ -120,7 +120,6 @@ TEST_F(UiDrawingTest, TextDrawsInsideItsRectangle) {
 
 TEST(TextWrapTest, LongTextBreaksBetweenWordsToFitTheWidth) {
     World world;
-    Screen::SetSize(540, 960);
     auto* label = world.CreateObject("Label")->AddComponent<Text>();
     label->text = "one two three four five six";
     Fonts::Clear();

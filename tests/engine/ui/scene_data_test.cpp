@@ -69,7 +69,6 @@ const char* kMenu = R"({"objects": [
 class UiSceneDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
         RegisterUiTypes();
         ComponentRegistry::Register<Menu>();
         Calls().clear();

@@ -46,17 +46,11 @@ public:
 class UiTestWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Screen::SetSize(540, 960);
-        engine::Input::Reset();
         PressLog::Log().clear();
         canvasObject = world.CreateObject("Canvas");
         canvas = canvasObject->AddComponent<engine::Canvas>();
         auto* scaler = canvasObject->AddComponent<engine::CanvasScaler>();
         scaler->referenceResolution = {1080, 1920};
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Screen::SetSize(540, 960);
     }
 
     // An element at anchoredPosition `at` (canvas units) with its anchors at `anchor` of its parent.

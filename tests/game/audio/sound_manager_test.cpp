@@ -28,8 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    SoundManagerTest() : oldRoot_(engine::Assets::root()) {
-        engine::Services::ResetToDefaults();
+    SoundManagerTest() {
         engine::RegisterAudioTypes();
         game::RegisterAll();
         engine::Random::Seed(3);
@@ -50,11 +49,6 @@ protected:
         engine::Services::Localization().ChangeLanguage("en-US");
         sounds = Manager("SoundManager");
         Frames(1);
-    }
-    ~SoundManagerTest() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot_);
-        engine::Services::ResetToDefaults();
     }
 
     SoundManager* Manager(const std::string& name, int sources = 3) {
@@ -96,7 +90,6 @@ protected:
     SoundManager* sounds = nullptr;
 
 private:
-    std::string oldRoot_;
 };
 
 TEST_F(SoundManagerTest, FirstFrameTakesTheSourcesInOrderAndHoldsTheMenuMusic) {

@@ -39,7 +39,7 @@ private:
 
 class AutoPlayerTest : public ::testing::Test {
 protected:
-    AutoPlayerTest() : oldRoot(engine::Assets::root()) {
+    AutoPlayerTest() {
         engine::RegisterRenderTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterInputTypes();
@@ -48,10 +48,6 @@ protected:
         Steps().clear();
         PlayersMade() = 0;
         game::AutoPlayer::RegisterScene("Meadow", [] { return std::make_unique<CountingPlayer>("Meadow"); });
-    }
-    ~AutoPlayerTest() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot);
     }
     game::AutoPlayer& Player(uint64_t seed = 1) {
         game::AutoPlaySettings settings;
@@ -65,7 +61,6 @@ protected:
         for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
     }
 
-    std::string oldRoot;
     engine::World world;
 };
 

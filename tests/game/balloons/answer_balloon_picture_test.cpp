@@ -50,7 +50,6 @@ bool Differs(Color p, Color q) {
 class AnswerBalloonPicture : public ::testing::Test {
 protected:
     AnswerBalloonPicture() {
-        previousRoot = engine::Assets::root();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
         game::RegisterAll();
         engine::Prefab::RegisterLoader();
@@ -64,7 +63,6 @@ protected:
         camera->backgroundColor = kSky;
         balloonTemplate.SetPath("prefabs/AnswerBalloon.json");
     }
-    ~AnswerBalloonPicture() override { engine::Assets::SetRoot(previousRoot); }
 
     engine::GameObject* Balloon(Vec3 at, const std::string& number, Color tint) {
         engine::GameObject* b = engine::Instantiate(balloonTemplate, at, 0);
@@ -94,7 +92,6 @@ protected:
         return out;
     }
 
-    std::string previousRoot;
     engine::World world;
     engine::RenderSystem* render = nullptr;
     engine::Camera* camera = nullptr;

@@ -12,7 +12,6 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/render_module.h"
-#include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_types.h"
@@ -50,8 +49,7 @@ void AnswerListener::WrongAnswer(const engine::Notification& n) {
 
 // ---- the world ------------------------------------------------------------------------------
 
-BalloonTest::BalloonTest() : oldRoot_(engine::Assets::root()) {
-    engine::Services::ResetToDefaults();
+BalloonTest::BalloonTest() {
     engine::Prefab::RegisterLoader();
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
@@ -85,12 +83,6 @@ BalloonTest::BalloonTest() : oldRoot_(engine::Assets::root()) {
     canvas = world.CreateObject("Canvas");
     canvas->AddComponent<engine::Canvas>();
     Frames(1);
-}
-
-BalloonTest::~BalloonTest() {
-    engine::Assets::ClearCache();
-    engine::Assets::SetRoot(oldRoot_);
-    engine::Services::ResetToDefaults();
 }
 
 void BalloonTest::Frames(int n) {

@@ -56,7 +56,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     BalloonTest();
-    ~BalloonTest() override;
 
     void Frames(int n);
     // The explosion copies still in the world, oldest first.
@@ -82,7 +81,6 @@ protected:
     engine::GameObject* canvas = nullptr;
 
 private:
-    std::string oldRoot_;
 };
 
 }  // namespace balloon_testing

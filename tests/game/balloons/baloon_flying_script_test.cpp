@@ -42,7 +42,6 @@ protected:
         Input::SetAcceleration({0, 0, -1});
         trace.Clear();
     }
-    ~FlyingBalloonTest() override { Input::Reset(); }
 
     // A balloon with its sprite, body, hinge to the locomotive and press collider; the script
     // takes its first frame at the next frame.

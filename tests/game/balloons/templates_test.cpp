@@ -17,12 +17,10 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/runtime/render_module.h"
-#include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/text.h"
 #include "game/balloons/baloon_empty_script.h"
@@ -40,10 +38,7 @@ namespace {
 
 class TemplatesTest : public ::testing::Test {
 protected:
-    TemplatesTest() : oldRoot_(engine::Assets::root()) {
-        engine::Services::ResetToDefaults();
-        engine::Input::Reset();
-        engine::Screen::SetSize(540, 960);
+    TemplatesTest() {
         engine::Prefab::RegisterLoader();
         engine::RegisterRenderTypes();
         engine::RegisterAudioTypes();
@@ -67,12 +62,6 @@ protected:
         state = world.CreateObject("GameState")->AddComponent<game::GameState>();
         Frame();
     }
-    ~TemplatesTest() override {
-        engine::Input::Reset();
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot_);
-        engine::Services::ResetToDefaults();
-    }
     void Frame() { world.Frame(1.0f / 60); }
     engine::GameObject* Make(const std::string& path, engine::Vec3 at = {}) {
         auto prefab = engine::Assets::Load<engine::Prefab>(path);
@@ -88,9 +77,6 @@ protected:
     testing_support::TraceCapture trace;
     engine::World world;
     game::GameState* state = nullptr;
-
-private:
-    std::string oldRoot_;
 };
 
 TEST_F(TemplatesTest, EveryTemplateLoadsWithoutAFault) {

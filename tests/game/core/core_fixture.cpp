@@ -13,8 +13,7 @@ void StandInSoundManager::Awake() {
     game::ApplySingleInstanceRule(*this, Instance, game::ManagerKind::SoundManager);
 }
 
-CoreTest::CoreTest() : oldRoot(engine::Assets::root()) {
-    engine::Services::ResetToDefaults();
+CoreTest::CoreTest() {
     engine::RegisterRenderTypes();  // the scenes' cameras
     game::RegisterAll();
     engine::ComponentRegistry::Register<StandInSoundManager>();
@@ -22,12 +21,6 @@ CoreTest::CoreTest() : oldRoot(engine::Assets::root()) {
     engine::Assets::SetRoot(FixtureAssets());
     engine::Assets::ClearCache();
     engine::Services::Localization().Reload();
-}
-
-CoreTest::~CoreTest() {
-    engine::Assets::ClearCache();
-    engine::Assets::SetRoot(oldRoot);
-    engine::Services::ResetToDefaults();
 }
 
 void CoreTest::LoadNow(const std::string& scene) {

@@ -44,7 +44,6 @@ inline std::string FixtureAssets() { return std::string(SKYSUMS_SOURCE_DIR) + "/
 class CoreTest : public ::testing::Test {
 protected:
     CoreTest();
-    ~CoreTest() override;
 
     engine::SceneManager& scenes() { return engine::SceneManager::Of(world); }
     // Loads a fixture scene at once, as the runtime loads the first scene.
@@ -57,7 +56,6 @@ protected:
     int Count(const std::string& typeName) const;
 
     testing_support::TraceCapture trace;
-    std::string oldRoot;
     engine::World world;
 };
 

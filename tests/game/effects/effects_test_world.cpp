@@ -5,19 +5,15 @@
 #include "engine/core/random.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab.h"
-#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/register_physics_types.h"
 #include "engine/runtime/render_module.h"
-#include "engine/services/services.h"
 #include "game/game.h"
 
 namespace effects_testing {
 
-EffectsTest::EffectsTest() : oldRoot_(engine::Assets::root()) {
-    engine::Services::ResetToDefaults();
-    engine::Input::Reset();
+EffectsTest::EffectsTest() {
     engine::Prefab::RegisterLoader();
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
@@ -30,13 +26,6 @@ EffectsTest::EffectsTest() : oldRoot_(engine::Assets::root()) {
         assets.Write(std::string("audio/") + clip + ".wav", audio_testing::MakeWav({0.5}));
     engine::Assets::ClearCache();
     world.System<engine::InputSystem>();
-}
-
-EffectsTest::~EffectsTest() {
-    engine::Input::Reset();
-    engine::Assets::ClearCache();
-    engine::Assets::SetRoot(oldRoot_);
-    engine::Services::ResetToDefaults();
 }
 
 void EffectsTest::Frames(int n) {

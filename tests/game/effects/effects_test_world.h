@@ -19,7 +19,6 @@ protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     EffectsTest();
-    ~EffectsTest() override;
 
     void Frames(int n);
     // The live (not yet removed) root objects of that name.
@@ -35,7 +34,6 @@ protected:
     engine::World world;
 
 private:
-    std::string oldRoot_;
 };
 
 }  // namespace effects_testing

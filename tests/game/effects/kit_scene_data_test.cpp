@@ -27,7 +27,7 @@ namespace {
 
 class KitSceneDataTest : public ::testing::Test {
 protected:
-    KitSceneDataTest() : oldRoot_(Assets::root()) {
+    KitSceneDataTest() {
         Prefab::RegisterLoader();
         RegisterRenderTypes();
         RegisterPhysicsTypes();
@@ -35,10 +35,6 @@ protected:
         game::RegisterAll();
         Assets::SetRoot(assets.path());
         Assets::ClearCache();
-    }
-    ~KitSceneDataTest() override {
-        Assets::ClearCache();
-        Assets::SetRoot(oldRoot_);
     }
     GameObject* Make(const std::string& json) {
         assets.Write("prefabs/Thing.json", json);
@@ -50,9 +46,6 @@ protected:
 
     testing_support::TempFolder assets;
     World world;
-
-private:
-    std::string oldRoot_;
 };
 
 }  // namespace

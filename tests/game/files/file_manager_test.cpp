@@ -25,10 +25,8 @@ using Lines = std::vector<std::string>;
 class FileManagerTest : public ::testing::Test {
 protected:
     FileManagerTest() {
-        engine::Services::ResetToDefaults();
         engine::Services::Application().SetDataPath(data.path());
     }
-    ~FileManagerTest() override { engine::Services::ResetToDefaults(); }
     // The instance, initialised, with the log cleared after.
     game::FileManager& Ready() {
         game::FileManager* fm = game::FileManager::Instance();

@@ -8,15 +8,12 @@
 #include "engine/physics/register_physics_types.h"
 #include "engine/platform/screen.h"
 #include "engine/runtime/render_module.h"
-#include "engine/services/services.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/game.h"
 
 namespace input_testing {
 
-InputKitTest::InputKitTest() : oldRoot_(engine::Assets::root()) {
-    engine::Services::ResetToDefaults();
-    engine::Input::Reset();
+InputKitTest::InputKitTest() {
     engine::Screen::SetSize(kWidth, kHeight);
     engine::Prefab::RegisterLoader();
     engine::RegisterRenderTypes();
@@ -35,13 +32,6 @@ InputKitTest::InputKitTest() : oldRoot_(engine::Assets::root()) {
     world.System<engine::InputSystem>();
     state = world.CreateObject("GameState")->AddComponent<game::GameState>();
     Frames(1);
-}
-
-InputKitTest::~InputKitTest() {
-    engine::Input::Reset();
-    engine::Assets::ClearCache();
-    engine::Assets::SetRoot(oldRoot_);
-    engine::Services::ResetToDefaults();
 }
 
 void InputKitTest::Frames(int n) {

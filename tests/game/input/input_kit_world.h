@@ -26,7 +26,6 @@ protected:
     static constexpr float kPixelsPerUnit = 60;  // 960 pixels over 16 world units
 
     InputKitTest();
-    ~InputKitTest() override;
 
     void Frames(int n);
     // A finger goes down, moves or lifts at a screen pixel; the next frame sees it.
@@ -49,7 +48,6 @@ protected:
     game::GameState* state = nullptr;
 
 private:
-    std::string oldRoot_;
 };
 
 }  // namespace input_testing

@@ -8,7 +8,6 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/circle_collider_2d.h"
-#include "engine/services/services.h"
 #include "game/core/game_state.h"
 #include "game/input/letter_ai_movement_script.h"
 #include "support/trace_capture.h"
@@ -23,12 +22,10 @@ constexpr float kStep = 0.02f;
 class LetterMoverTest : public ::testing::Test {
 protected:
     LetterMoverTest() {
-        engine::Services::ResetToDefaults();
         engine::Random::Seed(5);
         state = world.CreateObject("GameState")->AddComponent<game::GameState>();
         holder = world.CreateObject("Waypoints");
     }
-    ~LetterMoverTest() override { engine::Services::ResetToDefaults(); }
 
     engine::GameObject* Waypoint(engine::Vec3 at, const std::string& tag,
                                  const char* name = "Waypoint_AI_letter", float radius = 0.3f) {

@@ -11,7 +11,6 @@
 #include "engine/particles/register_particle_types.h"
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/register_physics_types.h"
-#include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/render_module.h"
 #include "engine/scenes/scene_manager.h"
@@ -32,11 +31,8 @@ namespace {
 
 class PlaygroundSceneTest : public ::testing::Test {
 protected:
-    PlaygroundSceneTest() : oldRoot_(engine::Assets::root()) {
-        engine::Services::ResetToDefaults();
+    PlaygroundSceneTest() {
         engine::Services::Application().SetDataPath(data.path());
-        engine::Input::Reset();
-        engine::Screen::SetSize(540, 960);
         engine::Prefab::RegisterLoader();
         engine::RegisterRenderTypes();
         engine::RegisterUiTypes();
@@ -51,12 +47,6 @@ protected:
         const engine::LoadResult loaded = engine::SceneManager::Of(world).LoadSceneNow("Playground");
         EXPECT_TRUE(loaded) << loaded.error();
         Frames(2);
-    }
-    ~PlaygroundSceneTest() override {
-        engine::Input::Reset();
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot_);
-        engine::Services::ResetToDefaults();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);

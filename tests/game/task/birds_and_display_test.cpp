@@ -228,7 +228,6 @@ TEST(LocationTest, AnchorsOnTheScreenFromTheTopLeft) {
         location.UpdateLocation();
         EXPECT_EQ(location.offset, expected) << static_cast<int>(point);
     }
-    engine::Screen::SetSize(540, 960);
 }
 
 TEST_F(DisplayTest, TheHudCountsDownAndScalesItsPoints) {

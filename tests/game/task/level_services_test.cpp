@@ -12,7 +12,6 @@ using Level = game::TaskManagerAddBirds;
 class RealServicesTest : public TaskLevelTest {
 protected:
     RealServicesTest() { game::LevelServices::Install(nullptr); }
-    ~RealServicesTest() override { engine::Screen::SetSize(540, 960); }
 
     game::SoundManager* MakeSoundManager() {
         engine::GameObject* object = world.CreateObject("SoundManager");

@@ -75,8 +75,7 @@ std::string FixtureAssets() {
 
 // ---- the fixture ----------------------------------------------------------------------------
 
-TaskLevelTest::TaskLevelTest() : oldRoot_(engine::Assets::root()) {
-    engine::Services::ResetToDefaults();
+TaskLevelTest::TaskLevelTest() {
     RegisterTestTypes();
     engine::Assets::SetRoot(FixtureAssets());
     engine::Assets::ClearCache();
@@ -90,9 +89,6 @@ TaskLevelTest::TaskLevelTest() : oldRoot_(engine::Assets::root()) {
 
 TaskLevelTest::~TaskLevelTest() {
     game::LevelServices::Install(nullptr);
-    engine::Assets::ClearCache();
-    engine::Assets::SetRoot(oldRoot_);
-    engine::Services::ResetToDefaults();
 }
 
 void TaskLevelTest::Build(const LevelSpec& spec) {

@@ -145,7 +145,6 @@ private:
     void BuildTree(int branchCount);
     void BuildPlaces(int waypointCount);
     void BuildDisplay();
-    std::string oldRoot_;
     RecordingServices* services_ = nullptr;
     game::GameState* state_ = nullptr;
     game::TaskManagerAddBirds* level_ = nullptr;

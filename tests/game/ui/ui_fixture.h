@@ -23,8 +23,7 @@ namespace ui_testing {
 
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : oldRoot_(engine::Assets::root()) {
-        engine::Services::ResetToDefaults();
+    UiTest() {
         engine::RegisterAudioTypes();
         engine::RegisterAnimationTypes();
         engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/assets");
@@ -40,11 +39,6 @@ protected:
         sounds->baloonPop.SetPath("audio/pop.ogg");
         sounds->audioMusic.SetPath("audio/music_menu.ogg");
         Frames(1);
-    }
-    ~UiTest() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot_);
-        engine::Services::ResetToDefaults();
     }
 
     void Frames(int n) { testing_support::RunFrames(world, n); }
@@ -69,7 +63,6 @@ protected:
     game::SoundManager* sounds = nullptr;
 
 private:
-    std::string oldRoot_;
     std::multiset<std::string> forgotten_;
 };
 

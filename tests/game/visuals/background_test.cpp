@@ -15,7 +15,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/runtime/render_module.h"
-#include "engine/services/services.h"
 #include "game/game.h"
 #include "game/visuals/repeat_sprite_boundary.h"
 #include "support/temp_folder.h"
@@ -30,7 +29,7 @@ constexpr const char* kNoRenderer = "There is no renderer available to fill back
 
 class BackgroundTest : public ::testing::Test {
 protected:
-    BackgroundTest() : oldRoot_(engine::Assets::root()) {
+    BackgroundTest() {
         engine::Prefab::RegisterLoader();
         engine::RegisterRenderTypes();
         game::RegisterAll();
@@ -45,10 +44,6 @@ protected:
         assets.Write("prefabs/Empty.json", R"({"name": "Empty"})");
         engine::Assets::SetRoot(assets.path());
         engine::Assets::ClearCache();
-    }
-    ~BackgroundTest() override {
-        engine::Assets::ClearCache();
-        engine::Assets::SetRoot(oldRoot_);
     }
 
     Background* Make(std::vector<const char*> templates, bool scatter, float density = 0.3f,

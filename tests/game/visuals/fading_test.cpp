@@ -92,7 +92,6 @@ TEST_F(FadingTest, AFadeWithoutSpeedEndsAtOnceInsteadOfHoldingItsCaller) {
 TEST_F(FadingTest, ALoadedSceneTurnsTheFadeBackToUncovering) {
     engine::RegisterRenderTypes();
     game::RegisterAll();
-    const std::string oldRoot = engine::Assets::root();
     engine::Assets::SetRoot(std::string(SKYSUMS_SOURCE_DIR) + "/tests/game/core/fixtures/assets");
     Fading* fade = Make();
     world.DontDestroyOnLoad(fade->gameObject());  // a cover kept across scenes
@@ -105,7 +104,6 @@ TEST_F(FadingTest, ALoadedSceneTurnsTheFadeBackToUncovering) {
     EXPECT_EQ(fade->fadeDirection, -1);
     EXPECT_TRUE(fade->setFadeNormal);
     EXPECT_EQ(FramesUntil(*fade, 0.0f), 32);
-    engine::Assets::SetRoot(oldRoot);
 }
 
 namespace {
