@@ -9,6 +9,7 @@
 #include "game/balloons/score_adder.h"
 #include "game/balloons/score_balloon_empty_scroller.h"
 #include "game/balloons/score_scroller.h"
+#include "game/balloons/rain_drift.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void RegisterBalloonTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<BaloonScript>();
     ComponentRegistry::Register<AnswerBalloonSpacing>();
+    ComponentRegistry::Register<RainDrift>();
     ComponentRegistry::Register<BaloonEmptyScript>();
     ComponentRegistry::Register<BaloonFlyingScript>();
     ComponentRegistry::Register<ScoreAdder>();

@@ -130,7 +130,11 @@ public:
     void StartFireworks(int32_t numberOfRockets);
     void StartBallonRain(const engine::Notification& info);
     void InstantiateNewEmptyBaloon();
-    std::vector<RainLanes::Span> UnderTheCounters() const;
+    struct CounterShadow {
+        std::vector<RainLanes::Span> under;
+        float bottom = 1e9f;  // world y; above everything when there is no counter
+    };
+    CounterShadow UnderTheCounters() const;
     void StartBaloonEmptyText();
     void SetWinBaloonEmpty();
     void WaitingMethodAfterBaloonRain();

@@ -18,6 +18,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/balloons/rain_drift.h"
 #include "game/core/game_state.h"
 #include "game/task/level_services.h"
 #include "game/task/task_manager_add_birds.h"
@@ -141,33 +142,43 @@ void TaskManagerAddBirds::UpdateRain(float dt) {
     }
 }
 
-// The sky's x that lies under a counter, widened by a balloon's half width: no balloon's middle
-// comes in there.
-std::vector<RainLanes::Span> TaskManagerAddBirds::UnderTheCounters() const {
-    std::vector<RainLanes::Span> under;
+// The sky's x that lies under a counter, widened by a balloon's half width (no balloon's middle
+// comes in there), and the lowest of the counters' lower edges.
+TaskManagerAddBirds::CounterShadow TaskManagerAddBirds::UnderTheCounters() const {
+    CounterShadow shadow;
     const engine::Camera* camera = engine::Camera::main();
-    if (!camera) return under;
+    if (!camera) return shadow;
     for (const engine::Ref<engine::RectTransform>& counter : rainClearOf) {
         if (!counter || !counter->gameObject()->activeInHierarchy()) continue;
         const engine::Rect r = counter->ScreenRect();
-        const float left = camera->ScreenToWorldPoint({r.x, r.y, 0}).x;
-        const float right = camera->ScreenToWorldPoint({r.x + r.width, r.y, 0}).x;
-        under.push_back({std::min(left, right) - kRainBalloonHalfWidth, std::max(left, right) + kRainBalloonHalfWidth});
+        const engine::Vec3 a = camera->ScreenToWorldPoint({r.x, r.y, 0});
+        const engine::Vec3 b = camera->ScreenToWorldPoint({r.x + r.width, r.y + r.height, 0});
+        shadow.under.push_back({std::min(a.x, b.x) - kRainBalloonHalfWidth, std::max(a.x, b.x) + kRainBalloonHalfWidth});
+        shadow.bottom = std::min(shadow.bottom, std::min(a.y, b.y));
     }
-    return under;
+    return shadow;
 }
 
 void TaskManagerAddBirds::InstantiateNewEmptyBaloon() {
     if (!EmptyBaloonHolder) return;
     const float half = LevelServices::Current().WorldWidth() / 2 - kRainEdgeMargin;
     const engine::Vec3 spawn = SpawnPoint ? SpawnPoint->transform().position() : engine::Vec3{};
-    std::vector<RainLanes::Span> under = UnderTheCounters();
-    for (RainLanes::Span& s : under) s = {s.from - spawn.x, s.to - spawn.x};
-    const float offset = RainLanes::Pick({-half, half}, std::move(under), engine::Random::value());
+    CounterShadow shadow = UnderTheCounters();
+    for (RainLanes::Span& s : shadow.under) s = {s.from - spawn.x, s.to - spawn.x};
+    const float u = engine::Random::value();
+    const float offset = RainLanes::Pick({-half, half}, std::move(shadow.under), u);
     engine::Transform* holder = BaloonRainHolder ? &BaloonRainHolder->transform() : nullptr;
     engine::GameObject* balloon =
         engine::Instantiate(EmptyBaloonHolder, spawn + engine::Vec3{offset, 0, 0}, 0, holder);
-    if (balloon) engine::Destroy(balloon, kRainBalloonLifetime);
+    if (balloon) {
+        engine::Destroy(balloon, kRainBalloonLifetime);
+        // Below the counters it spreads out: the same draw, over the whole width, so that balloons
+        // further left between the counters end further left.
+        if (auto* drift = balloon->GetComponent<RainDrift>()) {
+            drift->lane = spawn.x - half + u * 2 * half;
+            drift->clearBelow = shadow.bottom;
+        }
+    }
     ++BalloonsToBoom;
 }
 

@@ -99,8 +99,8 @@ TEST(RainSpreadScene, RainBalloonsKeepClearOfThePointsCountersAtEveryWindowShape
         }
         EXPECT_GE(made, 10) << "the rain made too few balloons to judge";
         EXPECT_EQ(behind, 0) << "frames x balloons under a counter";
-        // Still a rain over the sky between the counters, not a thin line down the middle.
-        EXPECT_GT(rightmost - leftmost, 0.4f * (counters[1].x - (counters[0].x + counters[0].width)));
+        // Below the counters the rain spreads over the sky, not as one column down the middle.
+        EXPECT_GT(rightmost - leftmost, 0.6f * size.width);
         engine::Screen::SetSize(540, 960);
     }
 }
