@@ -2,8 +2,9 @@
 // difficulty 3 at 720 x 1280 (as rain_bench sets it up). Every draw of 420 frames is recorded
 // once through a device that passes them on, then the same frames are drawn again and again
 // by the rasteriser as it was (tests/support/baseline_rasterizer.*) and as it is, in turn, in
-// the same run. Counters: milliseconds per frame of each (mean, and the heaviest frame), their
-// ratio, and the largest difference of a channel between the two pictures.
+// the same run. Counters: milliseconds per frame of each (mean, median, the heaviest frame -
+// the one that also remakes the kept still picture - and the 95th percentile now), the ratio of
+// the means, and the largest difference of a channel between the two pictures.
 #include "engine/core/world.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
@@ -208,6 +209,10 @@ void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
     recorder.recording = false;
     std::vector<Frame> frames = std::move(recorder.frames);
     frames.erase(std::remove_if(frames.begin(), frames.end(), [](const Frame& f) { return f.empty(); }), frames.end());
+    if (frames.empty()) {
+        state.SkipWithError("the rain drew nothing");
+        return;
+    }
 
     std::vector<uint32_t> before(static_cast<size_t>(kWidth) * kHeight), now(before.size());
     std::vector<double> beforeTime(frames.size()), nowTime(frames.size());
@@ -244,6 +249,13 @@ void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
     state.counters["heaviest_before_ms"] = beforeTime[heaviest] / runs;
     state.counters["heaviest_after_ms"] = nowTime[heaviest] / runs;
     state.counters["worst_channel_diff"] = worst;
+    std::vector<double> sorted = beforeTime;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_before_ms"] = sorted[sorted.size() / 2] / runs;
+    sorted = nowTime;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["median_after_ms"] = sorted[sorted.size() / 2] / runs;
+    state.counters["p95_after_ms"] = sorted[sorted.size() * 95 / 100] / runs;
     runtime->Finish();
 }
 BENCHMARK(BM_FinalRainRasterBeforeAfter)->Iterations(5)->Unit(benchmark::kMillisecond);

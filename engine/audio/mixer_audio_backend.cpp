@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace engine {
 namespace {
@@ -16,6 +17,9 @@ constexpr int kFirstChannelCount = 32;  // one-shots overlap: the mixer's defaul
 constexpr int kMostChannels = 256;
 // A start this close to the beginning of a clip plays it whole.
 constexpr double kOffsetWorthSeeking = 0.01;
+// Sample frames per device buffer: 46 ms at 44.1 kHz. The audio thread wakes once a buffer, and
+// with the mixer's defaults (1024) the wakeups alone cost as much as mixing the menu music did.
+constexpr int kDeviceFrames = 2048;
 
 bool g_deviceOpen = false;
 
@@ -24,7 +28,7 @@ bool OpenDevice(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -32,13 +36,14 @@ bool OpenDevice(std::string& error) {
     return true;
 }
 
-bool OpenWithFallback() {
+// `dummyAtOnce`: an earlier opening found no card, so this one does not look for it again.
+bool OpenWithFallback(bool dummyAtOnce) {
     std::string error;
-    if (OpenDevice(error)) return true;
-    Log::Info("no sound device (" + error + "); using the dummy audio driver");
+    if (!dummyAtOnce && OpenDevice(error)) return true;
+    if (!dummyAtOnce) Log::Info("no sound device (" + error + "); using the dummy audio driver");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool opened = OpenDevice(error);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next opening tries the real device again
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next backend tries the real device again
     if (!opened) Log::Warning("cannot open any audio driver (" + error + "): sounds are silent");
     return opened;
 }
@@ -50,35 +55,63 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
         Log::Warning("the sound device is already open: this world's sounds are silent");
         return nullptr;
     }
+    g_deviceOpen = true;  // this backend has the device, whenever it opens it
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+}
+
+bool MixerAudioBackend::OpenDeviceNow() {
+    if (device_ != Device::NotYet) return device_ == Device::Open;
+    device_ = Device::Failed;
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("the mixer cannot decode Ogg/Vorbis");
     if ((Mix_Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0) Log::Warning("the mixer cannot decode Ogg/Opus");
-    if (!OpenWithFallback()) {
+    if (!OpenWithFallback(onDummyDriver_)) {
         Mix_Quit();
-        return nullptr;
+        return false;
     }
-    g_deviceOpen = true;
-    std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend());
+    device_ = Device::Open;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    onDummyDriver_ = driver && std::string(driver) == "dummy";
+    quietSince_ = SDL_GetTicks64();
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&backend->frequency_, &format, &channels);
-    backend->frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    backend->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
-    return backend;
+    Mix_QuerySpec(&frequency_, &format, &channels);
+    frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
+    return true;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    CloseDevice();
+    g_deviceOpen = false;
+}
+
+// Everything is let go: what plays stops, and the decoded samples go too, since the device may
+// come back in another format.
+void MixerAudioBackend::CloseDevice() {
+    if (device_ != Device::Open) return;
     Mix_HaltChannel(-1);
     EndStream();
     for (Channel& c : channels_) {
         if (c.partial) Mix_FreeChunk(c.partial);
     }
+    channels_.clear();
+    voiceChannel_.clear();
     for (auto& [file, decoded] : chunks_) {
         if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
     }
+    // Files that failed stay known, so that their error is not logged again.
+    std::erase_if(chunks_, [](const auto& entry) { return entry.second.chunk != nullptr; });
+    decodedBytes_ = 0;
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_deviceOpen = false;
+    device_ = Device::NotYet;
+}
+
+void MixerAudioBackend::CloseWhenQuiet() {
+    const Uint64 now = SDL_GetTicks64();
+    if (liveVoices() > 0) quietSince_ = now;
+    else if (now - quietSince_ >= closeWhenQuietForMs_) CloseDevice();
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
@@ -188,6 +221,7 @@ int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
 
 void MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset) {
     Stop(voice);
+    if (!OpenDeviceNow()) return;
     if (clip.lengthAsDouble() >= kStreamFromSeconds && StartStream(voice, clip, volume, loop, offset)) return;
     Mix_Chunk* whole = ChunkFor(clip);
     if (!whole) return;
@@ -252,6 +286,7 @@ void MixerAudioBackend::Resume(VoiceId voice) {
 }
 
 void MixerAudioBackend::Update() {
+    if (device_ != Device::Open) return;
     // A looping voice that began part-way has played to the clip's end: loop the whole clip.
     // (The seam may be up to a frame late.)
     for (size_t i = 0; i < channels_.size(); ++i) {
@@ -263,6 +298,7 @@ void MixerAudioBackend::Update() {
         c.partial = nullptr;
         c.loopAfter = nullptr;
     }
+    CloseWhenQuiet();
 }
 
 int MixerAudioBackend::liveVoices() const {

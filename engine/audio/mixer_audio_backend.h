@@ -30,9 +30,14 @@ public:
     // Decoded samples kept for clips that no voice plays (they are freed least recent first).
     static constexpr size_t kIdleDecodedBytes = size_t{2} << 20;
 
-    // Opens the sound device. Without a driver setting SDL may pick one that finds no card; then
-    // SDL's dummy driver is used, so that the mixer (and its decoding) still runs. nullptr, with
-    // a warning, if no driver opens at all or a device is already open.
+    // The backend that has the sound device; nullptr, with a warning, if another one has it.
+    // The device opens when the first voice starts: a run that has nothing to be heard (the menu
+    // with its music switched off) never opens it, and opening it costs the start nothing. It
+    // closes again once nothing has sounded for a while (its thread wakes every buffer even
+    // when there is nothing to mix), and opens again with the next voice.
+    // Without a driver setting SDL may pick one that finds no card; then SDL's dummy driver is
+    // used, so that the mixer (and its decoding) still runs. If no driver opens at all, that is
+    // logged once and every sound is silent.
     static std::unique_ptr<MixerAudioBackend> Open();
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
@@ -54,6 +59,9 @@ public:
     int decodedClips() const;
     bool holdsDecoded(const AudioClip& clip) const;
     bool streaming() const { return stream_.voice != 0; }
+    bool deviceOpen() const { return device_ == Device::Open; }
+    // How long the device stays open with nothing sounding (real time).
+    void CloseWhenQuietFor(uint64_t milliseconds) { closeWhenQuietForMs_ = milliseconds; }
 
 private:
     struct Channel {
@@ -71,7 +79,12 @@ private:
         Mix_Music* music = nullptr;
     };
 
+    enum class Device { NotYet, Open, Failed };
+
     MixerAudioBackend() = default;
+    bool OpenDeviceNow();  // false if it cannot be opened (tried once)
+    void CloseDevice();
+    void CloseWhenQuiet();
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     Mix_Chunk* PartialChunk(Mix_Chunk* whole, double offset) const;
     bool StartStream(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset);
@@ -90,6 +103,10 @@ private:
     std::vector<Channel> channels_;
     std::unordered_map<VoiceId, int> voiceChannel_;
     Stream stream_;
+    Device device_ = Device::NotYet;
+    bool onDummyDriver_ = false;  // the last opening ended on the dummy driver: reopen on it
+    uint64_t quietSince_ = 0;     // SDL ticks when the last voice stopped sounding
+    uint64_t closeWhenQuietForMs_ = 30'000;
     int frequency_ = 0;
     int frameBytes_ = 0;
     bool warnedFull_ = false;

@@ -245,11 +245,16 @@ void InteriorSpan(double u, double du, int ux0, int ux1, double v, double dv, in
 bool Whole(float v) { return v == std::floor(v); }
 
 // The common case of a picture drawn at its own size, neither turned nor mirrored.
+bool Unscaled(const Source& s, const Parallelogram& p) {
+    const int w = s.x1 - s.x0, h = s.y1 - s.y0;
+    return p.across == Vec2{static_cast<float>(w), 0} && p.down == Vec2{0, static_cast<float>(h)} && Whole(p.origin.x) &&
+           Whole(p.origin.y);
+}
+
 bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
                   BlendMode blend) {
+    if (!Unscaled(s, p)) return false;
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
-    if (p.across != Vec2{static_cast<float>(w), 0} || p.down != Vec2{0, static_cast<float>(h)}) return false;
-    if (!Whole(p.origin.x) || !Whole(p.origin.y)) return false;
     const int ox = static_cast<int>(p.origin.x), oy = static_cast<int>(p.origin.y);
     const PixelBox box = Intersect(clip, {ox, oy, ox + w, oy + h});
     for (int y = box.y0; y < box.y1; ++y) {
@@ -341,55 +346,94 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     for (; i < n; ++i) out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]);
 }
 
-// Neither turned nor sheared (interface pictures, most sprites): each target row mixes the two
-// source rows it lies between (only the columns it reads), then each pixel mixes two
-// neighbours of that row, four pixels at a time where the processor can.
-bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                     BlendMode blend) {
-    if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
-    const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
-    const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
-    // Pixels whose centres lie inside.
-    const PixelBox box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
-                                          static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
-    if (box.empty()) return true;
-    const int n = box.x1 - box.x0, regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
-    thread_local Columns columns;
-    thread_local std::vector<uint32_t> mixedRow, row;
-    columns.left.resize(static_cast<size_t>(n));
-    columns.weight.resize(static_cast<size_t>(n));
-    row.resize(static_cast<size_t>(n));
-    int first = regionW, last = 0;  // the texels the row reads
-    for (int i = 0; i < n; ++i) {
-        const double u = (box.x0 + i + 0.5 - p.origin.x) / p.across.x * regionW - 0.5;  // in the region
-        const double c = std::clamp(u, 0.0, regionW - 1.0);
-        const int whole = static_cast<int>(c);
-        columns.left[i] = whole;
-        columns.weight[i] = static_cast<uint16_t>(std::min(255.0, (c - whole) * 256.0));
-        first = std::min(first, whole);
-        last = std::max(last, whole + 1);
-    }
-    // A texel past the region's last is read with weight 0 only: it mixes as a copy of the last.
-    last = std::min(last, regionW - 1);
-    for (int i = 0; i < n; ++i) columns.left[i] -= first;
+// Neither turned nor sheared (interface pictures, most sprites), row by row: each target row
+// mixes the two source rows it lies between (only the columns it reads), then each pixel mixes
+// two neighbours of that row, four pixels at a time where the processor can. A pixel's value
+// depends on its own position only, not on the clip.
+class AxisAlignedRows {
+public:
+    // False when the placement is turned or sheared. `box` may come out empty.
+    bool Prepare(PixelBox clip, const Source& s, const Parallelogram& p) {
+        if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
+        s_ = &s, p_ = &p;
+        const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
+        const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
+        // Pixels whose centres lie inside.
+        box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
+                               static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
+        if (box.empty()) return true;
+        const int n = box.x1 - box.x0, regionW = s.x1 - s.x0;
+        columns_.left.resize(static_cast<size_t>(n));
+        columns_.weight.resize(static_cast<size_t>(n));
+        int first = regionW, last = 0;  // the texels the row reads
+        for (int i = 0; i < n; ++i) {
+            const double u = (box.x0 + i + 0.5 - p.origin.x) / p.across.x * regionW - 0.5;  // in the region
+            const double c = std::clamp(u, 0.0, regionW - 1.0);
+            const int whole = static_cast<int>(c);
+            columns_.left[i] = whole;
+            columns_.weight[i] = static_cast<uint16_t>(std::min(255.0, (c - whole) * 256.0));
+            first = std::min(first, whole);
+            last = std::max(last, whole + 1);
+        }
+        // A texel past the region's last is read with weight 0 only: it mixes as a copy of the last.
+        last = std::min(last, regionW - 1);
+        for (int i = 0; i < n; ++i) columns_.left[i] -= first;
 #if defined(__SSE2__)
-    columns.weight4.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) columns.weight4[i] = uint64_t{columns.weight[i]} * 0x0001000100010001ull;
+        columns_.weight4.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) columns_.weight4[i] = uint64_t{columns_.weight[i]} * 0x0001000100010001ull;
 #endif
-    const int span = last - first + 1;
-    mixedRow.resize(static_cast<size_t>(span) + 1);
-    for (int y = box.y0; y < box.y1; ++y) {
-        const double v = std::clamp((y + 0.5 - p.origin.y) / p.down.y * regionH - 0.5, 0.0, regionH - 1.0);
+        first_ = first;
+        span_ = last - first + 1;
+        mixed_.resize(static_cast<size_t>(span_) + 1);
+        return true;
+    }
+
+    // The pixels of target row y from box.x0 to box.x1, before tint and blending.
+    void Row(int y, uint32_t* out) {
+        const Source& s = *s_;
+        const int regionH = s.y1 - s.y0;
+        const double v = std::clamp((y + 0.5 - p_->origin.y) / p_->down.y * regionH - 0.5, 0.0, regionH - 1.0);
         const int ty = static_cast<int>(v);
         const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
-        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0 + first;
-        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first;
-        LerpRows(mixedRow.data(), r0, r1, span, fy);
-        mixedRow[span] = mixedRow[span - 1];
-        LerpColumns(row.data(), mixedRow.data(), columns, n);
+        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0 + first_;
+        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first_;
+        LerpRows(mixed_.data(), r0, r1, span_, fy);
+        mixed_[span_] = mixed_[span_ - 1];
+        LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0);
+    }
+
+    PixelBox box;
+
+private:
+    const Source* s_ = nullptr;
+    const Parallelogram* p_ = nullptr;
+    Columns columns_;
+    std::vector<uint32_t> mixed_;
+    int first_ = 0, span_ = 0;
+};
+
+bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                     BlendMode blend) {
+    thread_local AxisAlignedRows rows;
+    thread_local std::vector<uint32_t> row;
+    if (!rows.Prepare(clip, s, p)) return false;
+    const PixelBox& box = rows.box;
+    if (box.empty()) return true;
+    const int n = box.x1 - box.x0;
+    row.resize(static_cast<size_t>(n));
+    for (int y = box.y0; y < box.y1; ++y) {
+        rows.Row(y, row.data());
         BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
     }
     return true;
+}
+
+Source SourceOf(const Texture& texture, Rect sr) {
+    return {texture.shownPixels().data(), texture.width(),
+            std::clamp(static_cast<int>(std::lround(sr.x)), 0, texture.width() - 1),
+            std::clamp(static_cast<int>(std::lround(sr.y)), 0, texture.height() - 1),
+            std::clamp(static_cast<int>(std::lround(sr.x + sr.width)), 1, texture.width()),
+            std::clamp(static_cast<int>(std::lround(sr.y + sr.height)), 1, texture.height())};
 }
 
 }  // namespace
@@ -417,6 +461,48 @@ void SoftwareRasterizer::Fill(PixelTarget t, PixelBox clip, Rect d, Color color,
     }
 }
 
+bool SoftwareRasterizer::Resample(PixelBox bounds, const Texture& texture, Rect sourceRect, const Parallelogram& place,
+                                  Resampled& out) {
+    const Source s = SourceOf(texture, sourceRect);
+    if (bounds.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || Unscaled(s, place)) return false;
+    thread_local AxisAlignedRows rows;
+    if (!rows.Prepare(bounds, s, place)) return false;
+    out.box = rows.box;
+    out.region = {s.x0, s.y0, s.x1, s.y1};
+    const int n = std::max(0, out.box.x1 - out.box.x0);
+    out.pixels.resize(static_cast<size_t>(n) * std::max(0, out.box.y1 - out.box.y0));
+    for (int y = out.box.y0; y < out.box.y1; ++y) rows.Row(y, out.pixels.data() + static_cast<size_t>(y - out.box.y0) * n);
+    out.texels.resize(static_cast<size_t>(s.x1 - s.x0) * (s.y1 - s.y0));
+    for (int y = s.y0; y < s.y1; ++y)
+        std::memcpy(out.texels.data() + static_cast<size_t>(y - s.y0) * (s.x1 - s.x0),
+                    s.pixels + static_cast<size_t>(y) * s.width + s.x0, static_cast<size_t>(s.x1 - s.x0) * 4);
+    return true;
+}
+
+bool SoftwareRasterizer::StillCurrent(const Resampled& picture, const Texture& texture, Rect sourceRect) {
+    const Source s = SourceOf(texture, sourceRect);
+    const PixelBox& r = picture.region;
+    if (s.x0 != r.x0 || s.y0 != r.y0 || s.x1 != r.x1 || s.y1 != r.y1) return false;
+    const size_t w = static_cast<size_t>(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y) {
+        if (std::memcmp(picture.texels.data() + (y - r.y0) * w, s.pixels + static_cast<size_t>(y) * s.width + r.x0, w * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+void SoftwareRasterizer::DrawResampled(PixelTarget t, PixelBox clip, const Resampled& picture, Color tintColor,
+                                       BlendMode blend) {
+    const Tint tint = ToTint(tintColor);
+    if (tint.a == 0 && blend != BlendMode::Opaque) return;
+    const PixelBox box = Intersect(Intersect(clip, {0, 0, t.width, t.height}), picture.box);
+    const int w = picture.box.x1 - picture.box.x0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const uint32_t* src = picture.pixels.data() + static_cast<size_t>(y - picture.box.y0) * w + (box.x0 - picture.box.x0);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, src, box.x1 - box.x0, tint, blend);
+    }
+}
+
 Parallelogram SoftwareRasterizer::Turned(Rect d, float angleDegrees, bool flipX, bool flipY) {
     const float r = angleDegrees * 0.017453292f;
     const float c = std::cos(r), s = std::sin(r);
@@ -431,11 +517,7 @@ Parallelogram SoftwareRasterizer::Turned(Rect d, float angleDegrees, bool flipX,
 void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr, const Parallelogram& p,
                               Color tintColor, BlendMode blend) {
     clip = Intersect(clip, {0, 0, t.width, t.height});
-    const Source s{texture.shownPixels().data(), texture.width(),
-                   std::clamp(static_cast<int>(std::lround(sr.x)), 0, texture.width() - 1),
-                   std::clamp(static_cast<int>(std::lround(sr.y)), 0, texture.height() - 1),
-                   std::clamp(static_cast<int>(std::lround(sr.x + sr.width)), 1, texture.width()),
-                   std::clamp(static_cast<int>(std::lround(sr.y + sr.height)), 1, texture.height())};
+    const Source s = SourceOf(texture, sr);
     const Tint tint = ToTint(tintColor);
     if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || (tint.a == 0 && blend != BlendMode::Opaque)) return;
     if (DrawUnscaled(t, clip, s, p, tint, blend)) return;

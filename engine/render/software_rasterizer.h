@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +40,23 @@ public:
     static void Fill(PixelTarget target, PixelBox clip, Rect dest, Color color, BlendMode blend);
     static void Draw(PixelTarget target, PixelBox clip, const Texture& source, Rect sourceRect,
                      const Parallelogram& place, Color tint, BlendMode blend);
+
+    // A scaled draw that is neither turned nor sheared, resampled once: the pixels Draw would
+    // mix in (before tint and blending) for the target pixels in `box` (all of them within
+    // `bounds`), and a copy of the texels they came from. Meant for a draw repeated unchanged
+    // frame after frame: DrawResampled then gives the very pixels Draw gives, for any clip.
+    struct Resampled {
+        PixelBox box;
+        std::vector<uint32_t> pixels;  // box's rows, top first
+        PixelBox region;               // the source texels
+        std::vector<uint32_t> texels;
+    };
+    // False when Draw would take another way for this placement (unscaled, turned, sheared).
+    static bool Resample(PixelBox bounds, const Texture& source, Rect sourceRect, const Parallelogram& place,
+                         Resampled& out);
+    // Whether the texture's texels are still the ones the picture was made from.
+    static bool StillCurrent(const Resampled& picture, const Texture& source, Rect sourceRect);
+    static void DrawResampled(PixelTarget target, PixelBox clip, const Resampled& picture, Color tint, BlendMode blend);
 
     // Parallelogram of a rectangle turned clockwise (on the screen, y down) about its centre.
     static Parallelogram Turned(Rect dest, float angleDegrees, bool flipX, bool flipY);

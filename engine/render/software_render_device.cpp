@@ -34,6 +34,8 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     frame_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
+    repeated_.clear();
+    repeatedPixels_ = 0;
     if (!target_) clip_ = WholeTarget();
     NoteAllDrawn();
     showAll_ = true;
@@ -69,7 +71,63 @@ void SoftwareRenderDevice::Copy(const TextureRegion& region, Rect dest, float an
     const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
     NoteDrawn(corners, 4);
     Touch(corners);
+    if (DrawRepeated(region, p, tint, blend)) return;
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, blend);
+}
+
+bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
+    return texture == o.texture && version == o.version && source.x == o.source.x && source.y == o.source.y &&
+           source.width == o.source.width && source.height == o.source.height && place.origin == o.place.origin &&
+           place.across == o.place.across && place.down == o.place.down;
+}
+
+// A screen draw the last frame made just so is blended from its kept resampled pixels; one made
+// for the second frame running is resampled and kept. The texels are compared too: a texture
+// made anew may take the place (and the address) of one that went.
+bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint,
+                                        BlendMode blend) {
+    if (target_ || place.across.y != 0 || place.down.x != 0) return false;
+    const DrawKey key{region.texture, region.texture->version(), region.source, place};
+    for (size_t i = 0; i < repeated_.size(); ++i) {
+        RepeatedDraw& kept = repeated_[i];
+        if (!(kept.key == key)) continue;
+        if (!SoftwareRasterizer::StillCurrent(kept.picture, *region.texture, region.source)) {
+            repeatedPixels_ -= kept.picture.pixels.size() + kept.picture.texels.size();
+            repeated_.erase(repeated_.begin() + static_cast<std::ptrdiff_t>(i));
+            return false;
+        }
+        kept.used = true;
+        SoftwareRasterizer::DrawResampled(Current(), clip_, kept.picture, tint, blend);
+        return true;
+    }
+    if (std::find(drawnLastFrame_.begin(), drawnLastFrame_.end(), key) == drawnLastFrame_.end()) {
+        if (drawnThisFrame_.size() < 256) drawnThisFrame_.push_back(key);
+        return false;
+    }
+    const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0) +
+                            static_cast<double>(region.source.width) * region.source.height;
+    if (static_cast<double>(repeatedPixels_) + estimate > static_cast<double>(kRepeatedPixelBudget)) return false;
+    RepeatedDraw fresh{key, {}, true};
+    if (!SoftwareRasterizer::Resample(WholeTarget(), *region.texture, region.source, place, fresh.picture)) return false;
+    const size_t size = fresh.picture.pixels.size() + fresh.picture.texels.size();
+    if (repeatedPixels_ + size > kRepeatedPixelBudget) return false;
+    repeatedPixels_ += size;
+    repeated_.push_back(std::move(fresh));
+    SoftwareRasterizer::DrawResampled(Current(), clip_, repeated_.back().picture, tint, blend);
+    return true;
+}
+
+void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
+    for (size_t i = repeated_.size(); i-- > 0;) {
+        if (repeated_[i].used) {
+            repeated_[i].used = false;
+            continue;
+        }
+        repeatedPixels_ -= repeated_[i].picture.pixels.size() + repeated_[i].picture.texels.size();
+        repeated_.erase(repeated_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    drawnLastFrame_.swap(drawnThisFrame_);
+    drawnThisFrame_.clear();
 }
 
 void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) {
@@ -140,6 +198,7 @@ bool WritableLayout(uint32_t format, bool* swapRedBlue) {
 void SoftwareRenderDevice::Present() {
     copies_ = 0;
     shownAreas_.clear();
+    ForgetUnrepeatedDraws();
     if (!window_) return;
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;

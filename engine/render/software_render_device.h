@@ -54,6 +54,8 @@ public:
 private:
     PixelTarget Current();
     void Touch(const Vec2 corners[4]);
+    bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
+    void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
 
     int width_, height_;
@@ -66,6 +68,26 @@ private:
     std::vector<Span> touched_;  // per band, since the last Present
     bool touchedAll_ = true;
     std::vector<PixelBox> shownAreas_;
+
+    // Scaled screen draws repeated unchanged from the last frame (still sprites drawn over or
+    // after a moving one) keep their resampled pixels, within a budget; one frame unused and
+    // they go.
+    struct DrawKey {
+        const Texture* texture;
+        uint64_t version;
+        Rect source;
+        Parallelogram place;
+        bool operator==(const DrawKey& o) const;
+    };
+    struct RepeatedDraw {
+        DrawKey key;
+        SoftwareRasterizer::Resampled picture;
+        bool used = true;
+    };
+    static constexpr size_t kRepeatedPixelBudget = size_t{1} << 20;
+    std::vector<RepeatedDraw> repeated_;
+    size_t repeatedPixels_ = 0;
+    std::vector<DrawKey> drawnLastFrame_, drawnThisFrame_;
 };
 
 }  // namespace engine

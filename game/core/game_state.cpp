@@ -180,18 +180,30 @@ bool GameState::OfferScore(ScreenType screen, int32_t score) {
     return true;
 }
 
-int32_t* GameState::BestScoreOf(ScreenType screen) {
+namespace {
+// The field of `screen`'s best score in `state`, const or not; nullptr for a screen without one.
+template <class State>
+auto BestField(State& state, GlobalEnums::ScreenType screen) -> decltype(&state.ScoreAdd10) {
+    using GlobalEnums::ScreenType;
     switch (screen) {
-        case ScreenType::TaskAdd10: return &ScoreAdd10;
-        case ScreenType::TaskAdd20: return &ScoreAdd20;
-        case ScreenType::TaskAdd50: return &ScoreAdd50;
-        case ScreenType::TaskAdd100: return &ScoreAdd100;
-        case ScreenType::TaskSub10: return &ScoreSub10;
-        case ScreenType::TaskSub20: return &ScoreSub20;
-        case ScreenType::TaskSub50: return &ScoreSub50;
-        case ScreenType::TaskSub100: return &ScoreSub100;
+        case ScreenType::TaskAdd10: return &state.ScoreAdd10;
+        case ScreenType::TaskAdd20: return &state.ScoreAdd20;
+        case ScreenType::TaskAdd50: return &state.ScoreAdd50;
+        case ScreenType::TaskAdd100: return &state.ScoreAdd100;
+        case ScreenType::TaskSub10: return &state.ScoreSub10;
+        case ScreenType::TaskSub20: return &state.ScoreSub20;
+        case ScreenType::TaskSub50: return &state.ScoreSub50;
+        case ScreenType::TaskSub100: return &state.ScoreSub100;
         default: return nullptr;
     }
+}
+}  // namespace
+
+int32_t* GameState::BestScoreOf(ScreenType screen) { return BestField(*this, screen); }
+
+std::optional<int32_t> GameState::BestScore(ScreenType screen) const {
+    if (const int32_t* best = BestField(*this, screen)) return *best;
+    return std::nullopt;
 }
 
 // ---- the menu counters ----------------------------------------------------------------------

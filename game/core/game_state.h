@@ -10,6 +10,7 @@
 #include "game/core/global_enums.h"
 #include "game/core/global_structures.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -66,8 +67,9 @@ public:
     // The range of the recorded instance's screen; screens without a range of their own (the
     // menus, the ranges 30, TaskOrder) get the range of TaskAdd10.
     MaxMinTaskValues calculateMaxMinTaskValues() const;
-    // The best-score field of a level screen, or nullptr (menus, the ranges 30, TaskOrder).
-    int32_t* BestScoreOf(ScreenType screen);
+    // The best score of a level screen; nothing for the screens that keep none (menus, the
+    // ranges 30, TaskOrder).
+    std::optional<int32_t> BestScore(ScreenType screen) const;
     // A level's score for its screen's best: the best only rises. True when it rose (a new best);
     // false for a score not above the best or a screen that keeps none. Stores nothing by itself.
     bool OfferScore(ScreenType screen, int32_t score);
@@ -107,6 +109,9 @@ public:
     static const SwitchKey kSwitchKeys[4];
 
 private:
+    // The best-score field of a level screen, or nullptr. Only OfferScore raises a best; loading,
+    // saving and initialising go through this.
+    int32_t* BestScoreOf(ScreenType screen);
     GameState& Recorded();
     void SetSwitchesToDefaults();
     void AddToCounter(const char* panel, const char* operation, int32_t amount, const char* missingLine);

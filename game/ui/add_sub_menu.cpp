@@ -2,23 +2,25 @@
 
 #include "game/core/game_state.h"
 
+#include <optional>
 #include <string>
 
 namespace game {
 
 namespace {
-void Write(const engine::Ref<engine::Text>& label, int32_t score) {
-    if (label) label->text = std::to_string(score);
+void Write(const engine::Ref<engine::Text>& label, std::optional<int32_t> score) {
+    if (label) label->text = std::to_string(score.value_or(0));
 }
 }  // namespace
 
 void AddSubMenu::Awake() {
     const GameState* state = GameState::Instance.get();
     if (!state) return;
-    Write(topScore10, isAdd ? state->ScoreAdd10 : state->ScoreSub10);
-    Write(topScore20, isAdd ? state->ScoreAdd20 : state->ScoreSub20);
-    Write(topScore50, isAdd ? state->ScoreAdd50 : state->ScoreSub50);
-    Write(topScore100, isAdd ? state->ScoreAdd100 : state->ScoreSub100);
+    using GlobalEnums::ScreenType;
+    Write(topScore10, state->BestScore(isAdd ? ScreenType::TaskAdd10 : ScreenType::TaskSub10));
+    Write(topScore20, state->BestScore(isAdd ? ScreenType::TaskAdd20 : ScreenType::TaskSub20));
+    Write(topScore50, state->BestScore(isAdd ? ScreenType::TaskAdd50 : ScreenType::TaskSub50));
+    Write(topScore100, state->BestScore(isAdd ? ScreenType::TaskAdd100 : ScreenType::TaskSub100));
 }
 
 void AddSubMenu::Fields(engine::FieldVisitor& f) {

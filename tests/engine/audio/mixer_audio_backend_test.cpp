@@ -180,6 +180,52 @@ TEST_F(MixerTest, MusicStreamsFromItsFileAndASecondPieceFallsBackToSamples) {
     EXPECT_TRUE(Events("log", "error").empty());
 }
 
+TEST_F(MixerTest, TheDeviceOpensWithTheFirstVoiceThatCanBeHeard) {
+    MixerAudioBackend& mixer = Mixer(world);
+    AudioSource* music = MakeSource(WriteWav("music.wav", 3.0));
+    music->loop = true;
+    music->mute = true;  // the menu with its music switched off
+    music->Play();
+    RunFor(0.2);
+    EXPECT_FALSE(mixer.deviceOpen());
+    EXPECT_TRUE(music->isPlaying());
+    music->mute = false;
+    world.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(mixer.deviceOpen());
+    EXPECT_EQ(liveVoices(), 1);
+}
+
+TEST_F(MixerTest, TheDeviceClosesWhenNothingHasSoundedForAWhileAndOpensForTheNextVoice) {
+    MixerAudioBackend& mixer = Mixer(world);
+    mixer.CloseWhenQuietFor(0);
+    AudioSource* music = MakeSource(WriteWav("music.wav", 3.0));
+    AudioSource* paused = MakeSource(WriteWav("paused.wav", 3.0));
+    music->loop = true;
+    music->Play();
+    paused->Play();
+    paused->Pause();
+    RunFor(0.1);
+    EXPECT_TRUE(mixer.deviceOpen()) << "while anything plays";
+    music->mute = true;  // switched off with M
+    RunFor(0.1);
+    EXPECT_TRUE(mixer.deviceOpen()) << "a paused voice may go on";
+    paused->Stop();
+    world.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(mixer.deviceOpen());
+    EXPECT_EQ(mixer.decodedBytes(), 0u);
+    EXPECT_TRUE(music->isPlaying()) << "the music plays on, unheard";
+
+    music->mute = false;  // switched on again
+    world.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(mixer.deviceOpen());
+    EXPECT_EQ(liveVoices(), 1);
+    mixer.CloseWhenQuietFor(60'000);
+    music->Stop();
+    RunFor(0.1);
+    EXPECT_TRUE(mixer.deviceOpen()) << "not quiet for long enough";
+    EXPECT_TRUE(Events("log", "error").empty());
+}
+
 TEST_F(MixerTest, InstallingAgainReopensTheDevice) {
     InstallAudio(world, false);
     EXPECT_STREQ(world.System<AudioSystem>().backend().name(), "mixer");
@@ -199,6 +245,9 @@ TEST(MixerFallback, ADriverThatCannotOpenFallsBackToTheDummyDriver) {
         World world;
         InstallAudio(world, false);
         EXPECT_STREQ(world.System<AudioSystem>().backend().name(), "mixer");
+        EXPECT_TRUE(logs.empty()) << "the device opens with the first sound";
+        const AudioClip clip("audio/none.wav", "/nonexistent/none.wav", SoundInfo{8000, 1, 8000});
+        world.System<AudioSystem>().backend().Start(1, clip, 1, false, 0);
     }
     Trace::SetListener(nullptr);
     if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

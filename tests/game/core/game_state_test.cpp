@@ -65,7 +65,7 @@ TEST_F(GameStateTest, FirstRunWithEmptyStorage) {
     GameState& state = Make();
     EXPECT_FALSE(state.playMusic);
     EXPECT_EQ(state.levelDificculty, 1);
-    for (const auto& key : GameState::kScoreKeys) EXPECT_EQ(*state.BestScoreOf(key.screen), 0) << key.key;
+    for (const auto& key : GameState::kScoreKeys) EXPECT_EQ(state.BestScore(key.screen), 0) << key.key;
     EXPECT_EQ(state.Language, "en-US");
     EXPECT_EQ(Services::Localization().CurrentLanguageCode(), "en-US");
     EXPECT_EQ(state.RatedGame, 0);
@@ -435,8 +435,11 @@ TEST_F(GameStateTest, TheBestScoreOnlyRisesAndSaysWhenItDid) {
     for (const Step& s : steps) {
         EXPECT_EQ(state.OfferScore(ScreenType::TaskSub20, s.score), s.rose) << s.score;
         EXPECT_EQ(state.ScoreSub20, s.best) << s.score;
+        EXPECT_EQ(state.BestScore(ScreenType::TaskSub20), s.best) << s.score;
     }
     EXPECT_EQ(state.ScoreAdd20, 0);  // only the screen's own best
     EXPECT_FALSE(state.OfferScore(ScreenType::MainMenu, 50));  // a menu keeps no best
+    EXPECT_EQ(state.BestScore(ScreenType::MainMenu), std::nullopt);
+    EXPECT_EQ(state.BestScore(ScreenType::TaskAdd30), std::nullopt);
     EXPECT_EQ(store().GetInt("ScoreSub20"), 0);  // offering stores nothing: saving is the screen change's
 }

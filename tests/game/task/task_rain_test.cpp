@@ -207,8 +207,7 @@ TEST_P(BestScoreTest, KeptOnlyWhenStrictlyGreater) {
     const BestRow row = GetParam();
     Build({.screen = row.screen});
     auto& l = level();
-    int32_t* best = state().BestScoreOf(row.screen);
-    if (best) *best = row.best;
+    state().OfferScore(row.screen, row.best);
     l.stageFinished = true;
     l.BoomedBaloonsTotal = 15;
     l.ScoreTotal = 30;
@@ -218,8 +217,7 @@ TEST_P(BestScoreTest, KeptOnlyWhenStrictlyGreater) {
     l.WaitingMethodAfterBaloonRain();
     EXPECT_TRUE(trace.Logged("info", "New best 25"));
     if (row.beaten) {
-        ASSERT_TRUE(best);
-        EXPECT_EQ(*best, 25);
+        EXPECT_EQ(state().BestScore(row.screen), 25);
         Frames(15);
         EXPECT_EQ(taskText().text, "New best");
         Frames(10);
