@@ -141,15 +141,59 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 
 }  // namespace
 
+// The rasters of all vector art alive share one budget of pixel bytes: past it, the raster
+// used longest ago (of any art) is dropped, so art that scales through many sizes, or that a
+// scene left behind, does not keep a picture at every size it was ever drawn.
 struct Texture::VectorArt {
     std::string svg;
     struct Raster {
         int step;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
+        size_t bytes;
     };
     std::vector<Raster> rasters;
-    uint64_t uses = 0;
+
+    struct Book {
+        std::vector<VectorArt*> arts;
+        size_t bytes = 0;
+        size_t budget = Texture::kRasterBudgetBytes;
+        uint64_t uses = 0;
+    };
+    // Never destroyed: art held by other statics (the asset cache) may go after it at exit.
+    static Book& book() {
+        static Book* const b = new Book;
+        return *b;
+    }
+    VectorArt() { book().arts.push_back(this); }
+    ~VectorArt() {
+        Book& b = book();
+        for (const Raster& r : rasters) b.bytes -= r.bytes;
+        b.arts.erase(std::find(b.arts.begin(), b.arts.end(), this));
+    }
+    VectorArt(const VectorArt&) = delete;
+    VectorArt& operator=(const VectorArt&) = delete;
+
+    void Drop(std::vector<Raster>::iterator raster) {
+        book().bytes -= raster->bytes;
+        rasters.erase(raster);
+    }
+    // Drops the least recently used rasters of any art while over the budget, never `keep`.
+    static void KeepWithinBudget(const Texture* keep) {
+        Book& b = book();
+        while (b.bytes > b.budget) {
+            VectorArt* owner = nullptr;
+            std::vector<Raster>::iterator oldest;
+            for (VectorArt* art : b.arts) {
+                for (auto it = art->rasters.begin(); it != art->rasters.end(); ++it) {
+                    if (it->texture.get() == keep) continue;
+                    if (!owner || it->lastUse < oldest->lastUse) owner = art, oldest = it;
+                }
+            }
+            if (!owner) return;
+            owner->Drop(oldest);
+        }
+    }
 };
 
 uint32_t PackColor(Color c) {
@@ -318,6 +362,13 @@ void Texture::Apply() {
 
 size_t Texture::rasterCount() const { return vector_ ? vector_->rasters.size() : 0; }
 
+size_t Texture::rasterBytes() { return VectorArt::book().bytes; }
+
+void Texture::SetRasterBudget(size_t bytes) {
+    VectorArt::book().budget = bytes;
+    VectorArt::KeepWithinBudget(nullptr);
+}
+
 const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     if (!vector_) return *this;
     const float scale = std::max(widthPx / static_cast<float>(width_), heightPx / static_cast<float>(height_));
@@ -328,10 +379,10 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
                               static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
     if (step == 0) return *this;
     VectorArt& art = *vector_;
-    ++art.uses;
+    const uint64_t use = ++VectorArt::book().uses;
     for (auto& raster : art.rasters) {
         if (raster.step == step) {
-            raster.lastUse = art.uses;
+            raster.lastUse = use;
             return *raster.texture;
         }
     }
@@ -346,11 +397,13 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     if (!copied) return *this;
     raster->rasterScale_ = static_cast<float>(raster->width_) / static_cast<float>(width_);
     if (art.rasters.size() >= kMaxRasters) {
-        auto oldest = std::min_element(art.rasters.begin(), art.rasters.end(),
-                                       [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-        art.rasters.erase(oldest);
+        art.Drop(std::min_element(art.rasters.begin(), art.rasters.end(),
+                                  [](auto& a, auto& b) { return a.lastUse < b.lastUse; }));
     }
-    art.rasters.push_back({step, raster, art.uses});
+    const size_t bytes = static_cast<size_t>(raster->width_) * static_cast<size_t>(raster->height_) * 4;
+    art.rasters.push_back({step, raster, use, bytes});
+    VectorArt::book().bytes += bytes;
+    VectorArt::KeepWithinBudget(raster.get());
     return *raster;
 }
 

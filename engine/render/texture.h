@@ -73,7 +73,12 @@ public:
     const Texture& RasterFor(float widthPx, float heightPx) const;
     // Pixels of this texture per pixel of the texture it was rasterised from (1 for bitmaps).
     float rasterScale() const { return rasterScale_; }
-    size_t rasterCount() const;  // vector rasters made so far
+    size_t rasterCount() const;  // vector rasters of this art kept now
+    // The rasters of all vector art share one budget of pixel bytes; past it the raster used
+    // longest ago is dropped (and made again if it is drawn again). Lowering it trims at once.
+    static constexpr size_t kRasterBudgetBytes = size_t{32} << 20;
+    static size_t rasterBytes();
+    static void SetRasterBudget(size_t bytes);
     // False while the pixels of vector art at its natural size have not been needed yet.
     bool hasPixels() const { return pixels_ != nullptr; }
 

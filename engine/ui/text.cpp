@@ -24,8 +24,9 @@ TextRunKey KeyFor(const Text& t, std::string s, int pixelSize, int outlinePixels
     return key;
 }
 
+// Measured, not rendered: a wrap tries many lines that are never drawn.
 int WidthOf(const Text& t, const std::string& line, int pixelSize) {
-    return Fonts::Render(KeyFor(t, line, pixelSize, 0))->width;
+    return static_cast<int>(Fonts::Measure(KeyFor(t, line, pixelSize, 0)).x);
 }
 
 std::vector<std::string> Words(const std::string& paragraph) {

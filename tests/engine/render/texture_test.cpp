@@ -214,6 +214,41 @@ TEST_F(TextureTest, DrawingAVectorSpriteBigMakesARasterOfThatSize) {
     EXPECT_TRUE(Near(At({2, 0, 0}), {0, 0, 1}));
 }
 
+// The rasters of all art share one budget: past it the one used longest ago goes, whichever
+// art it belongs to, and never the one just asked for; art that goes takes its rasters along.
+TEST_F(TextureTest, RastersOfAllArtShareOneBudgetLeastRecentlyUsedFirst) {
+    struct Budget {
+        explicit Budget(size_t bytes) {
+            Texture::SetRasterBudget(0);  // what earlier tests left, out of the way
+            Texture::SetRasterBudget(bytes);
+        }
+        ~Budget() { Texture::SetRasterBudget(Texture::kRasterBudgetBytes); }
+    } budget(140'000);
+    auto ring = Assets::Load<Texture>("ring.svg");      // 40 x 20
+    auto red = Assets::Load<Texture>("red_square.svg");  // 100 x 100
+    const Texture* small = &ring->RasterFor(80, 40);     // 80 x 40: 12,800 bytes
+    (void)red->RasterFor(140, 140);                      // 141 x 141: 79,524 bytes
+    EXPECT_EQ(Texture::rasterBytes(), 12'800u + 79'524u);
+    EXPECT_EQ(&ring->RasterFor(80, 40), small) << "within the budget both stay";
+    (void)red->RasterFor(140, 140);                      // now the ring's small raster is the oldest
+    const Texture* big = &ring->RasterFor(160, 80);      // 51,200 bytes: over the budget
+    EXPECT_EQ(ring->rasterCount(), 1u);
+    EXPECT_EQ(red->rasterCount(), 1u);
+    EXPECT_EQ(Texture::rasterBytes(), 79'524u + 51'200u);
+    // Asked for again, the small one is made anew, and the square's raster is now the oldest.
+    EXPECT_GE(ring->RasterFor(80, 40).width(), 80);
+    EXPECT_EQ(red->rasterCount(), 0u);
+    EXPECT_EQ(&ring->RasterFor(160, 80), big);
+    EXPECT_LE(Texture::rasterBytes(), 140'000u);
+    // A raster bigger than the whole budget is still made (and kept while it is the newest).
+    EXPECT_GE(red->RasterFor(400, 400).width(), 400);
+    EXPECT_EQ(red->rasterCount(), 1u);
+    EXPECT_EQ(ring->rasterCount(), 0u);
+    Assets::ClearCache();
+    red.reset();
+    EXPECT_EQ(Texture::rasterBytes(), 0u);
+}
+
 TEST_F(TextureTest, AHugeRequestIsCappedNotFailed) {
     auto art = Assets::Load<Texture>("red_square.svg");
     const Texture& big = art->RasterFor(1e9f, 1e9f);

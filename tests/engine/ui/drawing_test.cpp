@@ -1,6 +1,7 @@
 #include "ui_test_world.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/fonts.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/render_module.h"
 #include "engine/ui/button.h"
@@ -121,10 +122,22 @@ TEST(TextWrapTest, LongTextBreaksBetweenWordsToFitTheWidth) {
     World world;
     auto* label = world.CreateObject("Label")->AddComponent<Text>();
     label->text = "one two three four five six";
+    Fonts::Clear();
     const std::string wide = label->WrappedText(32, 5000);
     EXPECT_EQ(wide, label->text);
     const std::string narrow = label->WrappedText(32, 120);
     EXPECT_NE(narrow.find('\n'), std::string::npos);
+    EXPECT_EQ(Fonts::cachedRuns(), 0u) << "the lines tried are measured, not rendered";
+    // The lines fit as the rendered text measures them.
+    size_t start = 0;
+    for (size_t end = narrow.find('\n');; end = narrow.find('\n', start)) {
+        const std::string line = narrow.substr(start, end == std::string::npos ? end : end - start);
+        if (line.find(' ') != std::string::npos) {
+            EXPECT_LE(Fonts::Render({line, 32})->width, 120) << line;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
     std::string joined = narrow;
     for (char& c : joined) c = c == '\n' ? ' ' : c;
     EXPECT_EQ(joined, label->text);  // only spaces became line breaks
