@@ -76,6 +76,13 @@ public:
     virtual void Field(const char* name, AssetField& v) = 0;
     virtual void Field(const char* name, ListField& v) = 0;
     virtual void Field(const char* name, StructField& v) = 0;
+    // A field that is shown but never taken from data: a component calls this when the data
+    // gave it a value it did not keep, so that loading or a control client's `set` fails with
+    // `why` instead of reporting success. Only readers care.
+    virtual void Refuse(const char* name, const std::string& why) {
+        (void)name;
+        (void)why;
+    }
 
     void operator()(const char* name, int32_t& v) { Field(name, v); }
     void operator()(const char* name, float& v) { Field(name, v); }

@@ -66,6 +66,8 @@ void FieldReader::Fail(const std::string& pointer, const std::string& expected) 
     errors_.push_back({pointer, expected});
 }
 
+void FieldReader::Refuse(const char* name, const std::string& why) { Fail(PointerOf(name), why); }
+
 void FieldReader::ReportUnknownKeys(const Scope& scope) {
     if (AllKeysSeen(scope)) return;  // the usual case: no message to build
     std::string known;

@@ -51,6 +51,7 @@ public:
     void Field(const char* name, AssetField& v) override;
     void Field(const char* name, ListField& v) override;
     void Field(const char* name, StructField& v) override;
+    void Refuse(const char* name, const std::string& why) override;
 
 private:
     struct Scope {

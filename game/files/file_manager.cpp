@@ -146,8 +146,7 @@ void FileManager::destroyInstance() {
 void FileManager::Fields(engine::FieldVisitor& f) {
     std::string shown = path;
     f("path", shown);
-    if (!path.empty() && shown != path)
-        engine::Log::Warning("FileManager.path is the data folder and cannot be set; it stays " + path);
+    if (shown != path) f.Refuse("path", "no value: it is the data folder, which only the game sets");
 }
 
 void FileManager::Operations(engine::OperationTable<FileManager>& ops) {

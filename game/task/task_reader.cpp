@@ -40,15 +40,30 @@ bool TaskReader::TaskStands() const {
            GameState::Instance->BaloonFreeToClick;
 }
 
-void TaskReader::Read(std::vector<std::string> words) {
+void TaskReader::Read(std::vector<std::string> words, bool whole) {
     reading_ = std::move(words);
+    readingWhole_ = whole;
+    sumWaits_ = false;
     language_ = engine::Services::Localization().CurrentLanguageCode();
     LevelServices::Current().Say(reading_);
 }
 
 void TaskReader::TaskPosed(const TaskNumbers::Shown& shown, bool add) {
     sum_ = SumWords(shown, add);
-    if (On()) Read(sum_);
+    if (!On()) return;
+    if (readingWhole_ && LevelServices::Current().IsSaying()) {
+        sumWaits_ = true;
+        return;
+    }
+    Read(sum_);
+}
+
+// The sentence before has ended; the sum is read if it still stands (the child may have
+// answered meanwhile).
+void TaskReader::ReadWaitingSum() {
+    if (!sumWaits_ || LevelServices::Current().IsSaying()) return;
+    sumWaits_ = false;
+    if (On() && TaskStands()) Read(sum_);
 }
 
 void TaskReader::ReadAgain() {
@@ -56,7 +71,7 @@ void TaskReader::ReadAgain() {
 }
 
 void TaskReader::ReadEquation(const TaskNumbers::Shown& shown, bool add) {
-    if (On()) Read(EquationWords(shown, add));
+    if (On()) Read(EquationWords(shown, add), true);
 }
 
 void TaskReader::BirdGoesHome(float settleSeconds) {
@@ -71,6 +86,7 @@ engine::Routine TaskReader::SayHomeOnceSettled(float delay) {
 void TaskReader::Update() {
     ListenToTaps();
     FollowLanguage();
+    ReadWaitingSum();
 }
 
 // The task text takes taps only while there is a sum to read again: at other times (the rain
@@ -89,7 +105,11 @@ void TaskReader::FollowLanguage() {
     const std::string& now = engine::Services::Localization().CurrentLanguageCode();
     if (now == language_) return;
     language_ = now;
-    if (On() && !reading_.empty() && LevelServices::Current().IsSaying()) Read(reading_);
+    if (On() && !reading_.empty() && LevelServices::Current().IsSaying()) {
+        const bool waits = sumWaits_;
+        Read(reading_, readingWhole_);
+        sumWaits_ = waits;
+    }
 }
 
 void TaskReader::Fields(engine::FieldVisitor& f) {

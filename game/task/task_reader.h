@@ -3,8 +3,10 @@
 // the right answer is shown, and the bird's "I'm home!" when a bird settles into its house.
 //
 // Everything is read word by word through the sound manager's one voice source, so a newer line
-// (a praise, the next sum) always cuts an older one. A change of language mid-sentence reads the
-// sentence again in the new language. Nothing is read while the game state's readAloud is off.
+// (a praise, the next sum) cuts an older one, with one exception: the right answer's equation is
+// heard to its end, and a sum posed meanwhile is read after it. A change of language
+// mid-sentence reads the sentence again in the new language. Nothing is read while the game
+// state's readAloud is off.
 #pragma once
 
 #include <string>
@@ -43,7 +45,9 @@ public:
 
 private:
     static bool On();
-    void Read(std::vector<std::string> words);
+    // `whole`: a sum posed while it is read waits for its end.
+    void Read(std::vector<std::string> words, bool whole = false);
+    void ReadWaitingSum();
     engine::Routine SayHomeOnceSettled(float delay);
     void ListenToTaps();
     void FollowLanguage();
@@ -52,6 +56,8 @@ private:
     std::vector<std::string> reading_;  // the words of the last sentence read
     std::string language_;              // the language it was read in
     bool listening_ = false;            // the task text takes taps
+    bool readingWhole_ = false;         // the last sentence is read to its end
+    bool sumWaits_ = false;             // the standing sum is read once that sentence ends
 };
 
 }  // namespace game

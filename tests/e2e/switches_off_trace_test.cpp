@@ -4,8 +4,7 @@
 // run here starts from a data folder that holds only the four switches, set to 0.
 //
 // The only differences allowed are the switches' own stored keys: their four "set-int" events
-// and the four more keys that every write of the progress file counts; and the level's
-// "SetSlider" posts for its progress bar, which came later. The data folder's path
+// and the four more keys that every write of the progress file counts. The data folder's path
 // reads DATA in the recordings.
 //
 // If a change elsewhere alters one of these runs on purpose, record it again from a build whose
@@ -49,8 +48,6 @@ std::vector<std::string> WithoutTheSwitchKeys(const std::vector<std::string>& li
     for (const std::string& line : lines) {
         json e = json::parse(line);
         if (e["ev"] == "store" && kSwitchKeys.count(e.value("key", std::string()))) continue;
-        // The level's progress bar came after the recordings: its posts change nothing else.
-        if (e["ev"] == "post" && e["name"] == "SetSlider") continue;
         if (e["ev"] == "store" && e["op"] == "write") e["value"] = e["value"].get<int>() - int(kSwitchKeys.size());
         out.push_back(e.dump());
     }

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
 #include "game/task/answer_balloon.h"
@@ -16,29 +17,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using scene_testing::LevelRunSettings;
 using scene_testing::LevelSession;
 
 namespace {
 
-class AnswerRevealScene : public ::testing::Test {
+class AnswerRevealScene : public scene_testing::IdleLevelTest<> {
 protected:
     void SetUp() override {
-        LevelRunSettings s;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_NE(level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
         reveal = level->GetComponent<game::AnswerReveal>();
         ASSERT_NE(reveal, nullptr);
         EXPECT_TRUE(game::GameState::Instance->showRightAnswer) << "on by default";
         session->world().bus().Post(nullptr, "NewTask");
         RunFor(4);  // the sum has been read
-    }
-    void RunFor(double seconds) {
-        const double until = engine::Time::timeAsDouble() + seconds;
-        while (engine::Time::timeAsDouble() < until - 1e-9) session->Frame();
     }
     engine::GameObject* RightBalloon() const {
         for (const auto& b : level->results)
@@ -75,8 +69,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<LevelSession> session;
-    game::TaskManagerAddBirds* level = nullptr;
     game::AnswerReveal* reveal = nullptr;
 };
 
@@ -85,6 +77,9 @@ TEST_F(AnswerRevealScene, AfterATimeoutForTheWholeResultTimeAndNoLonger) {
     ASSERT_NE(right, nullptr);
     const engine::Vec3 where = right->transform().position();
     const std::string equation = Equation();
+    int balloonTop = 0;  // the highest drawing order in the balloon
+    for (const auto* art : right->GetComponentsInChildren<engine::SpriteRenderer>())
+        balloonTop = std::max(balloonTop, art->sortingOrder);
     const size_t mark = session->events().size();
     level->timerTask = 0.01f;
     session->Frame();
@@ -97,6 +92,10 @@ TEST_F(AnswerRevealScene, AfterATimeoutForTheWholeResultTimeAndNoLonger) {
     EXPECT_EQ(reveal->equationText()->text, equation);
     ASSERT_NE(reveal->ring(), nullptr);
     EXPECT_NEAR(reveal->ring()->transform().position().x, where.x, 0.05);
+    // Drawn over its balloon, not hidden behind it.
+    const auto* ringArt = reveal->ring()->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(ringArt, nullptr);
+    EXPECT_GT(ringArt->sortingOrder, balloonTop);
 
     // The balloon pops; the ring stays where it was, in its colour.
     RunFor(1);

@@ -20,8 +20,6 @@
 #include <cmath>
 #include <vector>
 
-using scene_testing::LevelRunSettings;
-using scene_testing::LevelSession;
 
 namespace {
 
@@ -32,18 +30,13 @@ float Contrast(engine::Color a, engine::Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-class FeedbackContrast : public ::testing::Test {
+class FeedbackContrast : public scene_testing::IdleLevelTest<> {
 protected:
     void SetUp() override {
-        LevelRunSettings s;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
+        ASSERT_NO_FATAL_FAILURE(StartLevel());
         for (int i = 0; i < 120; ++i) session->Frame();  // the scene's fade-in is over
         render = engine::RenderSystem::Current();
         ASSERT_TRUE(render);
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_TRUE(level);
         task = session->world().Find("Canvas/TaskText")->GetComponent<engine::Text>();
         ASSERT_TRUE(task);
     }
@@ -111,9 +104,7 @@ protected:
         return bottom < 0 ? 0.0f : static_cast<float>(top - bottom + 1);
     }
 
-    std::unique_ptr<LevelSession> session;
     engine::RenderSystem* render = nullptr;
-    game::TaskManagerAddBirds* level = nullptr;
     engine::Text* task = nullptr;
 };
 

@@ -101,6 +101,11 @@ TEST_F(GentleMode, TheCountingAidShowsTheSumsDotsWhileTheTaskStands) {
         EXPECT_EQ(aid->shownPattern(), CountingAid::Pattern(shown, true));
         EXPECT_EQ(Children("Dot"), shown.first + shown.second);
         EXPECT_EQ(Children("Plus"), 1);
+        // Made once for the sum, not again every frame.
+        ASSERT_FALSE(aid->row()->transform().children().empty());
+        const engine::Ref<engine::GameObject> first = aid->row()->transform().children().front()->gameObject();
+        RunFor(0.2);
+        EXPECT_NE(first.get(), nullptr) << "the dots were made again";
         // Answered: gone during the result time, back with the next sum.
         game::GameState::Instance->BaloonFreeToClick = false;
         session->world().bus().Post(nullptr, "RightAnswer");

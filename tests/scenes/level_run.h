@@ -4,9 +4,13 @@
 // the level looked like when it said "Back".
 #pragma once
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "game/autoplay/auto_player.h"
+#include "game/task/task_manager_add_birds.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -16,7 +20,6 @@
 
 namespace engine {
 class Runtime;
-class World;
 }  // namespace engine
 
 namespace scene_testing {
@@ -92,5 +95,28 @@ private:
 };
 
 LevelRunResult RunLevel(const LevelRunSettings& settings);
+
+// A level nobody plays, for tests that drive it by hand: run into its first frame, its task
+// manager at hand. `Base` is the gtest fixture kind (a parameterised test passes its own).
+template <typename Base = ::testing::Test>
+class IdleLevelTest : public Base {
+protected:
+    // Called from the test's SetUp; a level that never comes fails it there.
+    void StartLevel(LevelRunSettings settings = {}) {
+        settings.player = false;
+        session = std::make_unique<LevelSession>(std::move(settings));
+        ASSERT_TRUE(session->RunUntilLevel());
+        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
+        ASSERT_NE(level, nullptr);
+    }
+    // Frames until `seconds` of game time have passed.
+    void RunFor(double seconds) {
+        const double until = engine::Time::timeAsDouble() + seconds;
+        while (engine::Time::timeAsDouble() < until - 1e-9) session->Frame();
+    }
+
+    std::unique_ptr<LevelSession> session;
+    game::TaskManagerAddBirds* level = nullptr;
+};
 
 }  // namespace scene_testing

@@ -19,8 +19,6 @@
 #include <filesystem>
 
 using game::TaskNumbers::Shown;
-using scene_testing::LevelRunSettings;
-using scene_testing::LevelSession;
 
 namespace {
 
@@ -29,15 +27,13 @@ struct Played {
     std::string clip;
 };
 
-class ReadAloud : public ::testing::Test {
+class ReadAloud : public scene_testing::IdleLevelTest<> {
 protected:
+    virtual int Difficulty() const { return 1; }
     void SetUp() override {
-        LevelRunSettings s;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_NE(level, nullptr);
+        scene_testing::LevelRunSettings settings;
+        settings.difficulty = Difficulty();
+        ASSERT_NO_FATAL_FAILURE(StartLevel(settings));
         reader = level->GetComponent<game::TaskReader>();
         ASSERT_NE(reader, nullptr);
         ASSERT_TRUE(game::GameState::Instance);
@@ -45,10 +41,6 @@ protected:
     }
     void TearDown() override { engine::Services::Localization().ChangeLanguage("en-US"); }
 
-    void RunFor(double seconds) {
-        const double until = engine::Time::timeAsDouble() + seconds;
-        while (engine::Time::timeAsDouble() < until - 1e-9) session->Frame();
-    }
     void Mark() { mark = session->events().size(); }
     // The spoken clips played (and stopped) on the voice source since the mark.
     std::vector<Played> Voice(const char* mode = "play") const {
@@ -91,8 +83,6 @@ protected:
         return engine::Commands::Run("tap-object Canvas/TaskText", engine::CommandContext{}).ok();
     }
 
-    std::unique_ptr<LevelSession> session;
-    game::TaskManagerAddBirds* level = nullptr;
     game::TaskReader* reader = nullptr;
     size_t mark = 0;
 };
@@ -176,6 +166,9 @@ TEST_F(ReadAloud, ALanguageSwitchMidSentenceReadsItAgainInTheNewLanguage) {
 }
 
 TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
+    // The text catches presses only while there is a sum to read; else they go on to what is
+    // under it (the rain's balloons fall through it).
+    EXPECT_FALSE(level->text->raycastTarget) << "before the first task";
     Mark();
     ASSERT_TRUE(TapTaskText());
     RunFor(2);
@@ -184,6 +177,7 @@ TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
     session->world().bus().Post(nullptr, "NewTask");
     const auto words = Expected("en-US", game::TaskReader::SumWords(level->ShownNumbers(), level->Add));
     RunFor(5);
+    EXPECT_TRUE(level->text->raycastTarget);
     Mark();
     ASSERT_TRUE(TapTaskText());
     RunFor(5);
@@ -192,6 +186,8 @@ TEST_F(ReadAloud, ATapOnTheTaskTextReadsItAgainOnlyWhileTheTaskStands) {
     // The answer given: during the result time a tap reads nothing.
     game::GameState::Instance->BaloonFreeToClick = false;  // as the pressed balloon leaves it
     session->world().bus().Post(nullptr, "RightAnswer");
+    session->Frame();
+    EXPECT_FALSE(level->text->raycastTarget) << "presses go on to the balloons again";
     Mark();
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(TapTaskText());
@@ -223,6 +219,36 @@ TEST_F(ReadAloud, TheBirdSaysItIsHomeOnceItSettlesInItsHouse) {
     const auto played = Voice();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_NE(played[0].clip.find("audio/voice/en-US/birdy_house_"), std::string::npos) << played[0].clip;
+}
+
+// The quickest difficulty: the next sum comes 2 s after a timeout, while the right answer's
+// equation is still being read.
+class ReadAloudQuick : public ReadAloud {
+protected:
+    int Difficulty() const override { return 3; }
+};
+
+TEST_F(ReadAloudQuick, TheEquationOfAMissedSumIsHeardWholeAndTheNextSumAfterIt) {
+    ASSERT_FLOAT_EQ(level->timeShowResult, 1.75f);
+    session->world().bus().Post(nullptr, "NewTask");
+    RunFor(3);  // the sum has been read
+    const auto equation = Expected("en-US", game::TaskReader::EquationWords(level->ShownNumbers(), level->Add));
+    Mark();
+    level->timerTask = 0.01f;  // the time runs out
+    session->Frame();
+    ASSERT_EQ(level->taskStatus, game::TaskManagerAddBirds::kIdle);
+    while (level->taskStatus != game::TaskManagerAddBirds::kTaskRunning) session->Frame();
+    const auto next = Expected("en-US", game::TaskReader::SumWords(level->ShownNumbers(), level->Add));
+    RunFor(4.5);  // within the next task's 5 s
+    const auto played = Voice();
+    ASSERT_FALSE(played.empty());
+    EXPECT_NE(played[0].clip.find("parrot_false"), std::string::npos) << "the verdict's line first";
+    std::vector<std::string> heard = Clips({played.begin() + 1, played.end()});
+    std::vector<std::string> wanted = equation;
+    wanted.insert(wanted.end(), next.begin(), next.end());
+    EXPECT_EQ(heard, wanted);
+    ExpectNoOverlap(played);
+    EXPECT_TRUE(Voice("stop").empty()) << "nothing was cut off";
 }
 
 // Every word has a clip in both languages that loads and is short, and all of them together

@@ -31,17 +31,13 @@ struct SceneCase {
 };
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.level; }
 
-class TaskSceneContent : public ::testing::TestWithParam<SceneCase> {
+class TaskSceneContent : public scene_testing::IdleLevelTest<::testing::TestWithParam<SceneCase>> {
 protected:
     void SetUp() override {
         LevelRunSettings s;
         s.screenMessage = GetParam().screenMessage;
         s.levelScene = GetParam().level;
-        s.player = false;
-        session = std::make_unique<LevelSession>(s);
-        ASSERT_TRUE(session->RunUntilLevel());
-        level = session->world().FindObjectOfType<game::TaskManagerAddBirds>();
-        ASSERT_NE(level, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartLevel(s));
         view = engine::Camera::main()->worldRect();
     }
     // Error lines of the run so far: a missing picture, sound or template, a bad field.
@@ -52,8 +48,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<LevelSession> session;
-    game::TaskManagerAddBirds* level = nullptr;
     engine::Rect view;
 };
 

@@ -188,14 +188,25 @@ TEST_F(FileManagerTest, SymlinksThatLeadOutAreRefusedAndThePathCannotBeMovedElse
     EXPECT_TRUE(fm.checkDirectory("near"));
     EXPECT_EQ(fm.findSubDirectories("near"), Lines{data.File("near/deeper")});
 
-    // The path is shown to a control client but never moved by one.
+    // The path is shown to a control client but never moved by one, and the attempt fails
+    // (a `set` answers it as an error).
     engine::GameObject* holder = world.Find(game::FileManager::kObjectName);
     ASSERT_NE(holder, nullptr);
-    (void)engine::SetField(fm, "path", "/");
+    const engine::Status set = engine::SetField(fm, "path", "/");
+    EXPECT_FALSE(set.ok());
+    EXPECT_NE(set.error().find("FileManager.path"), std::string::npos) << set.error();
+    EXPECT_NE(set.error().find("data folder"), std::string::npos) << set.error();
     EXPECT_EQ(fm.path, data.path());
     EXPECT_EQ(engine::DumpFields(fm)["path"], data.path());
-    EXPECT_TRUE(trace.Logged("warning", "cannot be set"));
     EXPECT_FALSE(fm.checkDirectory("etc"));
+}
+
+TEST_F(FileManagerTest, BeforeInitializeThePathCannotBeSetEither) {
+    game::FileManager* fm = game::FileManager::Instance();
+    EXPECT_FALSE(engine::SetField(*fm, "path", "/").ok());
+    EXPECT_EQ(fm->path, "");
+    fm->initialize();
+    EXPECT_EQ(fm->path, data.path()) << "initialize() still sets it";
 }
 
 TEST_F(FileManagerTest, BeforeInitializeNoNameIsLookedUp) {

@@ -75,9 +75,6 @@ protected:
     testing_support::TempFolder data;
     testing_support::TraceCapture trace;
     engine::World world;
-
-private:
-    std::string oldRoot_;
 };
 
 TEST_F(PlaygroundSceneTest, ItRunsWithoutErrorsAndTheBalloonsHangFromTheLocomotive) {

@@ -66,9 +66,6 @@ protected:
     testing_support::TempFolder assets;
     testing_support::TraceCapture trace;
     engine::World world;
-
-private:
-    std::string oldRoot_;
 };
 
 TEST_F(BackgroundTest, WithoutADrawableFirstTemplateNothingIsBuilt) {
