@@ -21,7 +21,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/input/touch.h"
+#include "engine/platform/touch.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ namespace engine {
 
 class Input {
 public:
-    static constexpr int kMousePointer = -1;
+    static constexpr int kMousePointer = kMousePointerId;
     // How far one held arrow key tilts the device, in g along its axis.
     static constexpr float kKeyTilt = 0.5f;
     // A tap this soon after the previous one, and this near it, counts as a repeated tap.

@@ -1,6 +1,5 @@
 #include "engine/platform/event_pump.h"
 
-#include "engine/input/input.h"
 #include "engine/platform/window.h"
 
 #include <SDL.h>
@@ -63,11 +62,6 @@ std::optional<WindowEvent> Translate(const SDL_Event& event, uint32_t windowId) 
 
 }  // namespace
 
-InputSink InputSink::ToInput() {
-    return {[](int id, TouchPhase phase, Vec2 p) { Input::FeedPointer(id, phase, p); },
-            [](const std::string& name, bool down) { Input::FeedKey(name, down); }};
-}
-
 EventPump::EventPump(Window* window, InputSink sink) : window_(window), sink_(std::move(sink)) {}
 
 Vec2 EventPump::ToScreen(Vec2 p, Vec2 points, Vec2 pixels) {
@@ -114,7 +108,7 @@ void EventPump::Handle(const WindowEvent& e) {
         case Kind::MouseUp: HandleMouseButton(e, false); break;
         case Kind::MouseMove:
             if (!e.fromTouch && sink_.pointer)
-                sink_.pointer(Input::kMousePointer, TouchPhase::Moved, ToScreen(e.position, PointSize(), DrawableSize()));
+                sink_.pointer(kMousePointerId, TouchPhase::Moved, ToScreen(e.position, PointSize(), DrawableSize()));
             break;
         case Kind::FingerDown: HandleFinger(e, TouchPhase::Began); break;
         case Kind::FingerMove: HandleFinger(e, TouchPhase::Moved); break;
@@ -128,7 +122,7 @@ void EventPump::HandleMouseButton(const WindowEvent& e, bool down) {
     if (e.fromTouch || e.button != 1 || !sink_.pointer) return;
     if (down == mouseDown_) return;  // a second press without a release is not a new touch
     mouseDown_ = down;
-    sink_.pointer(Input::kMousePointer, down ? TouchPhase::Began : TouchPhase::Ended,
+    sink_.pointer(kMousePointerId, down ? TouchPhase::Began : TouchPhase::Ended,
                   ToScreen(e.position, PointSize(), DrawableSize()));
 }
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "engine/input/touch.h"
+#include "engine/platform/touch.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,11 +23,10 @@ namespace engine {
 
 class Window;
 
-// Where the pump's results go; by default the input module.
+// Where the pump's results go: the input module (the runtime connects the two), or a test.
 struct InputSink {
     std::function<void(int id, TouchPhase phase, Vec2 screenPx)> pointer;
     std::function<void(const std::string& name, bool down)> key;
-    static InputSink ToInput();
 };
 
 // One window event, in the pump's own terms (made from SDL's events, or by tests).
@@ -44,7 +43,7 @@ struct WindowEvent {
 
 class EventPump {
 public:
-    explicit EventPump(Window* window, InputSink sink = InputSink::ToInput());
+    EventPump(Window* window, InputSink sink);
 
     std::function<void()> onClose;
     std::function<void(int width, int height)> onResize;

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
+#include "engine/input/input.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/renderer_choice.h"
 #include "engine/platform/screen.h"
@@ -64,7 +65,7 @@ void InstallWindowed(Runtime& runtime) {
     RenderSystem& render = InstallRenderer(runtime.world(), std::move(device));
     Screen::SetDpi(platform->window->dpi());
 
-    platform->pump = std::make_unique<EventPump>(platform->window.get());
+    platform->pump = std::make_unique<EventPump>(platform->window.get(), FeedToInput());
     platform->pump->onClose = [] { Runtime::RequestClose(); };
     Window* window = platform->window.get();
     platform->pump->onToggleFullscreen = [window] { window->ToggleFullscreen(); };
@@ -94,6 +95,11 @@ void InstallWindowed(Runtime& runtime) {
 }
 
 }  // namespace
+
+InputSink FeedToInput() {
+    return {[](int id, TouchPhase phase, Vec2 at) { Input::FeedPointer(id, phase, at); },
+            [](const std::string& name, bool down) { Input::FeedKey(name, down); }};
+}
 
 void InstallPlatform(Runtime& runtime) {
     if (runtime.options().headless) InstallHeadless(runtime);

@@ -2,9 +2,15 @@
 // the software renderer drawing into memory (no display needed, screenshots still work).
 #pragma once
 
+#include "engine/platform/event_pump.h"
+
 namespace engine {
 
 class Runtime;
+
+// The window's pointers and keys fed to the input module (the platform sits below input and
+// does not know it).
+InputSink FeedToInput();
 
 // Opens the window (or the headless picture), installs the renderer into the runtime's world,
 // hands the event pump and the present to the runtime's frame hooks, and routes window closing

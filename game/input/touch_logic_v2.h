@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
-#include "engine/input/touch.h"
+#include "engine/platform/touch.h"
 
 namespace game {
 

@@ -166,7 +166,8 @@ private:
                      bool right);
     void DestroyWrongBalloons(bool keepRight);
     // The level's score is kept here alone (ScoreTotal, BoomedBaloonsTotal, missedTasksInLevel);
-    // the counters on the screen only show what these post.
+    // the counters on the screen show what these post (and the bonus counter each popped rain
+    // balloon's point, which the level counts when the rain ends).
     void AddTaskPoints(int32_t points);
     void AddAllPoppedBonus();
     engine::Transform* Branch(int32_t index) const;

@@ -1,5 +1,4 @@
-// Window events -> the input module's feed calls, in screen pixels with the origin bottom-left.
-#include "engine/input/input.h"
+// Window events -> the input sink's feed calls, in screen pixels with the origin bottom-left.
 #include "engine/platform/event_pump.h"
 
 #include <gtest/gtest.h>
@@ -89,10 +88,10 @@ TEST_F(EventPumpTest, MouseClickIsOnePointerDownAndUp) {
     pump.Handle(Mouse(Kind::MouseMove, 110, 200, 0));
     pump.Handle(Mouse(Kind::MouseUp, 120, 200));
     const std::vector<Fed> expected = {
-        {Input::kMousePointer, TouchPhase::Moved, {20, 1880}},
-        {Input::kMousePointer, TouchPhase::Began, {200, 1520}},
-        {Input::kMousePointer, TouchPhase::Moved, {220, 1520}},
-        {Input::kMousePointer, TouchPhase::Ended, {240, 1520}},
+        {kMousePointerId, TouchPhase::Moved, {20, 1880}},
+        {kMousePointerId, TouchPhase::Began, {200, 1520}},
+        {kMousePointerId, TouchPhase::Moved, {220, 1520}},
+        {kMousePointerId, TouchPhase::Ended, {240, 1520}},
     };
     EXPECT_EQ(pointers, expected);
 }
@@ -140,19 +139,6 @@ TEST_F(EventPumpTest, ClosingAndResizingReachTheirCallbacks) {
     pump.Handle(Plain(Kind::Resized));
     ASSERT_EQ(resized.size(), 1u);
     EXPECT_EQ(resized[0], (Vec2{1600, 1200}));
-}
-
-TEST(EventPumpInput, TheDefaultSinkFeedsTheInputModule) {
-    EventPump pump(nullptr);
-    pump.SetWindowSizes({100, 100}, {100, 100});
-    WindowEvent down;
-    down.kind = Kind::FingerDown;
-    down.position = {0.25f, 0.75f};
-    pump.Handle(down);
-    Input::BeginFrame();
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{25, 25}));
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/core/mathf.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
-#include "engine/input/touch.h"
+#include "engine/platform/touch.h"
 #include "engine/messages/notification_bus.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/hinge_joint_2d.h"

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// The pointer the mouse is fed as; fingers are 0, 1, ...
+constexpr int kMousePointerId = -1;
+
 // The numbers are the ones scene code and logs use: began 0, moved 1, stationary 2, ended 3.
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 
