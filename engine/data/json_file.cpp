@@ -117,12 +117,16 @@ std::string PointerOfFault(const std::string& text) {
 }  // namespace
 
 bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
-    std::string text;
-    switch (ReadFileLimited(file, kMaxAssetFileBytes, text, error)) {
-        case FileReadResult::Ok: break;
-        case FileReadResult::Missing: error = "cannot read the file (it does not exist)"; return false;
-        case FileReadResult::Unreadable: error = "cannot read the file (" + error + ")"; return false;
+    const Result<FileText> read = ReadFileLimited(file, kMaxAssetFileBytes);
+    if (!read) {
+        error = "cannot read the file (" + read.error() + ")";
+        return false;
     }
+    if (read->missing) {
+        error = "cannot read the file (it does not exist)";
+        return false;
+    }
+    const std::string& text = read->text;
     if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
         error = "expected at most " + std::to_string(kMaxJsonDepth) + " levels of nesting, found more at " +
                 Position(text, at);

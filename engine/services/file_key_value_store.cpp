@@ -69,15 +69,12 @@ FileKeyValueStore::FileKeyValueStore(std::string path) : path_(std::move(path)) 
 std::string FileKeyValueStore::temporaryPrefix() const { return FileIo::TemporaryPrefix(path_); }
 
 void FileKeyValueStore::Load() {
-    std::string text, error;
-    switch (ReadFileLimited(path_, kMaxStoreFileBytes, text, error)) {
-        case FileReadResult::Missing: return;
-        case FileReadResult::Unreadable: SetAside(error); return;
-        case FileReadResult::Ok: break;
-    }
+    const Result<FileText> read = ReadFileLimited(path_, kMaxStoreFileBytes);
+    if (!read) return SetAside(read.error());
+    if (read->missing) return;
     std::map<std::string, Stored> values;
     std::string reason;
-    if (!ParseKeyValueText(text, values, reason)) {
+    if (!ParseKeyValueText(read->text, values, reason)) {
         SetAside(reason);
         return;
     }
