@@ -112,14 +112,14 @@ Status LocalizationService::AddLanguage(const nlohmann::json& doc) {
 
 const LocalizationService::Language* LocalizationService::Load(const std::string& code) const {
     const std::string path = Assets::FullPath("i18n/" + code + ".json");
-    nlohmann::json doc;
-    std::string error;
-    if (!ReadJsonFile(path, doc, error)) {
-        Log::Error("language file " + path + ": " + error);
+    const Result<nlohmann::json> doc = ReadJsonFile(path);
+    if (!doc) {
+        Log::Error("language file " + path + ": " + doc.error());
         return nullptr;
     }
     Language language;
-    if (!Parse(doc, language, error)) {
+    std::string error;
+    if (!Parse(*doc, language, error)) {
         Log::Error(path + ": " + error);
         return nullptr;
     }
