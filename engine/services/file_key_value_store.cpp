@@ -82,12 +82,11 @@ void FileKeyValueStore::Load() {
 }
 
 void FileKeyValueStore::SetAside(const std::string& reason) {
-    std::string error;
-    const std::string aside = FileIo::MoveAside(path_, error);
-    if (!aside.empty()) {
-        setAsidePath_ = aside;
+    const Result<std::string> aside = FileIo::MoveAside(path_);
+    if (aside) {
+        setAsidePath_ = *aside;
         Log::Error("stored values in " + path_ + " could not be read (" + reason + "); the file was moved to " +
-                   aside + " and the game starts with no stored values");
+                   *aside + " and the game starts with no stored values");
         return;
     }
     writable_ = false;
@@ -97,10 +96,9 @@ void FileKeyValueStore::SetAside(const std::string& reason) {
 
 bool FileKeyValueStore::Write(const std::map<std::string, Stored>& values) {
     if (!writable_) return false;
-    std::string error;
-    if (!FileIo::WriteAtomically(path_, FormatKeyValueText(values), error)) {
+    if (const Status written = FileIo::WriteAtomically(path_, FormatKeyValueText(values)); !written) {
         // One line per run is enough; the values stay pending and the next save tries again.
-        if (!reportedWriteFailure_) Log::Error("cannot store values: " + error);
+        if (!reportedWriteFailure_) Log::Error("cannot store values: " + written.error());
         reportedWriteFailure_ = true;
         return false;
     }

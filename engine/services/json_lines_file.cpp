@@ -43,15 +43,15 @@ void JsonLinesFile::Load() {
 }
 
 void JsonLinesFile::SetAside(const std::string& reason) {
-    std::string moveError;
-    setAsidePath_ = FileIo::MoveAside(path_, moveError);
-    if (!setAsidePath_.empty()) {
+    const Result<std::string> aside = FileIo::MoveAside(path_);
+    if (aside) {
+        setAsidePath_ = *aside;
         Log::Error(path_ + " could not be read (" + reason + "); the file was moved to " + setAsidePath_ +
                    " and starts afresh");
         return;
     }
     writable_ = false;
-    Log::Error(path_ + " could not be read (" + reason + ") and could not be moved aside (" + moveError +
+    Log::Error(path_ + " could not be read (" + reason + ") and could not be moved aside (" + aside.error() +
                "); nothing will be added to it in this run");
 }
 
@@ -63,10 +63,10 @@ void JsonLinesFile::ReportWriteFailure(const std::string& error) {
 bool JsonLinesFile::Append(const nlohmann::json& line) {
     lines_.push_back(line);
     if (!writable_) return false;
-    std::string error;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!FileIo::AppendLine(path_, (endsMidLine_ ? "\n" : "") + text, error, FileIo::Flush::ToDisk)) {
-        ReportWriteFailure(error);
+    if (const Status written = FileIo::AppendLine(path_, (endsMidLine_ ? "\n" : "") + text, FileIo::Flush::ToDisk);
+        !written) {
+        ReportWriteFailure(written.error());
         return false;
     }
     endsMidLine_ = false;
@@ -78,9 +78,8 @@ bool JsonLinesFile::Rewrite(std::vector<nlohmann::json> lines) {
     if (!writable_) return false;
     std::string text;
     for (const auto& line : lines_) text += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!FileIo::WriteAtomically(path_, text, error)) {
-        ReportWriteFailure(error);
+    if (const Status written = FileIo::WriteAtomically(path_, text); !written) {
+        ReportWriteFailure(written.error());
         return false;
     }
     endsMidLine_ = false;
