@@ -27,28 +27,19 @@ bool ReadEntry(const nlohmann::json& value, MemoryKeyValueStore::Stored& out) {
 
 }  // namespace
 
-bool ParseKeyValueText(const std::string& text, std::map<std::string, MemoryKeyValueStore::Stored>& out,
-                       std::string& reason) {
-    out.clear();
+Result<std::map<std::string, MemoryKeyValueStore::Stored>> ParseKeyValueText(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        reason = "expected a JSON object of keys";
-        return false;
-    }
+    if (doc.is_discarded()) return Status::Error(text.empty() ? "the file is empty" : "the file is not valid JSON");
+    if (!doc.is_object()) return Status::Error("expected a JSON object of keys");
+    std::map<std::string, MemoryKeyValueStore::Stored> out;
     for (auto& [key, value] : doc.items()) {
         MemoryKeyValueStore::Stored stored;
         if (!ReadEntry(value, stored)) {
-            reason = "the value of \"" + key + "\" is neither a 32-bit integer nor a text";
-            out.clear();
-            return false;
+            return Status::Error("the value of \"" + key + "\" is neither a 32-bit integer nor a text");
         }
         out.emplace(key, std::move(stored));
     }
-    return true;
+    return out;
 }
 
 std::string FormatKeyValueText(const std::map<std::string, MemoryKeyValueStore::Stored>& values) {
@@ -72,13 +63,9 @@ void FileKeyValueStore::Load() {
     const Result<FileText> read = ReadFileLimited(path_, kMaxStoreFileBytes);
     if (!read) return SetAside(read.error());
     if (read->missing) return;
-    std::map<std::string, Stored> values;
-    std::string reason;
-    if (!ParseKeyValueText(read->text, values, reason)) {
-        SetAside(reason);
-        return;
-    }
-    ReplaceValues(std::move(values));
+    Result<std::map<std::string, Stored>> values = ParseKeyValueText(read->text);
+    if (!values) return SetAside(values.error());
+    ReplaceValues(std::move(*values));
 }
 
 void FileKeyValueStore::SetAside(const std::string& reason) {
