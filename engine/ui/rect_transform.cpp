@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/renderer.h"
 
 #include <algorithm>
 
@@ -34,6 +35,12 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 }
 
 void RectTransform::Layout() { SetAnchoredPosition(anchoredPosition()); }
+
+void RectTransform::AddLayoutState(StateHash& h) const {
+    const Vec3 local = transform().localPosition();
+    for (const Vec2 v : {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_, written_, reference_}) h.Add(v.x).Add(v.y);
+    h.Add(local.x).Add(local.y);
+}
 
 RectTransform* RectTransform::parentRect() const {
     const GameObject* parent = gameObject()->parent();

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class StateHash;
+
 class RectTransform final : public Component {
     ENGINE_COMPONENT(RectTransform)
 public:
@@ -39,6 +41,9 @@ public:
     // Brings the Transform's local position in line with the anchors (done for every element
     // each frame, parents first, before presses are routed and before drawing).
     void Layout();
+    // Adds everything of this element that Layout reads or writes (its parent's part is the
+    // parent's own): the same sum means a layout would leave it as it is.
+    void AddLayoutState(StateHash& h) const;
 
     // Screen pixels (origin bottom-left) <-> the element's own frame.
     Vec2 ScreenToLocal(Vec2 screen) const;
