@@ -1,7 +1,6 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
-#include "engine/render/renderer.h"
 
 #include <algorithm>
 
@@ -36,10 +35,8 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 
 void RectTransform::Layout() { SetAnchoredPosition(anchoredPosition()); }
 
-void RectTransform::AddLayoutState(StateHash& h) const {
-    const Vec3 local = transform().localPosition();
-    for (const Vec2 v : {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_, written_, reference_}) h.Add(v.x).Add(v.y);
-    h.Add(local.x).Add(local.y);
+RectTransform::LayoutState RectTransform::layoutState() const {
+    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_, written_, reference_, transform().localPosition().xy()};
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -17,8 +17,6 @@
 
 namespace engine {
 
-class StateHash;
-
 class RectTransform final : public Component {
     ENGINE_COMPONENT(RectTransform)
 public:
@@ -41,9 +39,12 @@ public:
     // Brings the Transform's local position in line with the anchors (done for every element
     // each frame, parents first, before presses are routed and before drawing).
     void Layout();
-    // Adds everything of this element that Layout reads or writes (its parent's part is the
-    // parent's own): the same sum means a layout would leave it as it is.
-    void AddLayoutState(StateHash& h) const;
+    // Everything of this element that Layout reads or writes (its parent's part is the
+    // parent's own): while it stays the same, a layout would leave the element as it is.
+    struct LayoutState {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, written, reference, local;
+    };
+    LayoutState layoutState() const;
 
     // Screen pixels (origin bottom-left) <-> the element's own frame.
     Vec2 ScreenToLocal(Vec2 screen) const;

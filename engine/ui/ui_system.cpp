@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -107,24 +108,30 @@ void UiSystem::MakePlan(const std::vector<Canvas*>& roots) {
     laidOut_ = false;
 }
 
-uint64_t UiSystem::LayoutKey() const {
-    StateHash h;
+static_assert(sizeof(RectTransform::LayoutState) == 16 * sizeof(float), "compared as bytes: no padding");
+
+void UiSystem::ReadLayoutStates(std::vector<RectTransform::LayoutState>& out) const {
+    out.clear();
     for (const CanvasPlan& plan : plans_) {
-        plan.rect->AddLayoutState(h);
+        out.push_back(plan.rect->layoutState());
         for (size_t i = 1; i < plan.nodes.size(); ++i) {
-            if (const RectTransform* rt = plan.nodes[i].rect) rt->AddLayoutState(h);
+            if (const RectTransform* rt = plan.nodes[i].rect) out.push_back(rt->layoutState());
         }
     }
-    return h.value();
 }
 
 void UiSystem::LayoutAll() {
     const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
     if (!PlanIsCurrent(roots)) MakePlan(roots);
     for (const CanvasPlan& plan : plans_) plan.canvas->Layout();
-    if (laidOut_ && LayoutKey() == laidOutKey_) {
-        ++layoutCounts_.skipped;
-        return;
+    if (laidOut_) {
+        ReadLayoutStates(states_);
+        // Bit for bit: a layout of the same bits writes the same bits.
+        if (states_.size() == laidOutStates_.size() &&
+            std::memcmp(states_.data(), laidOutStates_.data(), states_.size() * sizeof(states_[0])) == 0) {
+            ++layoutCounts_.skipped;
+            return;
+        }
     }
     for (const CanvasPlan& plan : plans_) {
         const Vec2 canvasSize = plan.rect->size();
@@ -139,7 +146,7 @@ void UiSystem::LayoutAll() {
     }
     ++layoutCounts_.done;
     laidOut_ = PlanIsCurrent(roots);
-    if (laidOut_) laidOutKey_ = LayoutKey();
+    if (laidOut_) ReadLayoutStates(laidOutStates_);
 }
 
 void UiSystem::Collect(const CanvasPlan& plan, std::vector<Item>& out) {

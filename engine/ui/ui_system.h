@@ -13,6 +13,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,6 @@ class GameObject;
 class OrientationLayout;
 class Painter;
 class PointerHandler;
-class RectTransform;
 class RenderSystem;
 class Selectable;
 class World;
@@ -97,7 +97,7 @@ private:
     bool PlanIsCurrent(const std::vector<Canvas*>& roots) const;
     void MakePlan(const std::vector<Canvas*>& roots);
     void AddNodes(GameObject& object, int parent, std::vector<Node>& nodes) const;
-    uint64_t LayoutKey() const;
+    void ReadLayoutStates(std::vector<RectTransform::LayoutState>& out) const;
     void Collect(const CanvasPlan& plan, std::vector<Item>& out);
 
     std::vector<Ref<Canvas>> canvases_;
@@ -108,8 +108,9 @@ private:
     const World* plannedWorld_ = nullptr;
     uint64_t plannedShape_ = 0;
     bool planned_ = false;
-    bool laidOut_ = false;  // laidOutKey_ is what the last layout left
-    uint64_t laidOutKey_ = 0;
+    bool laidOut_ = false;  // laidOutStates_ is what the last layout left
+    std::vector<RectTransform::LayoutState> laidOutStates_;
+    std::vector<RectTransform::LayoutState> states_;  // read now, to compare
     std::vector<Context> contexts_;  // per node while collecting
     LayoutCounts layoutCounts_;
 };
