@@ -3,7 +3,8 @@
 //    pops every balloon it sees, so every pop makes an explosion: the frame's update and its
 //    drawing at 720 x 1280 are measured apart, one frame per iteration;
 //  - a whole addition level of range 20 played by the built-in player (right four times in
-//    five), headless as --headless runs it: the counter is game seconds per wall second.
+//    five), headless as --headless runs it: the counter is game seconds per wall second;
+//  - the same level at difficulty 3 with every frame drawn, as a window draws it.
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -17,10 +18,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,7 @@ void FinalRain(benchmark::State& state, bool measureDraw) {
     }
     render->SetDrawEveryFrame(false);
     int64_t drawn = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         runtime->Frame();
@@ -109,10 +113,16 @@ void FinalRain(benchmark::State& state, bool measureDraw) {
         render->RenderFrame();
         const auto t2 = Clock::now();
         drawn += render->lastFrameStats().renderersDrawn;
-        state.SetIterationTime(std::chrono::duration<double>(measureDraw ? t2 - t1 : t1 - t0).count());
+        const double seconds = std::chrono::duration<double>(measureDraw ? t2 - t1 : t1 - t0).count();
+        times.push_back(seconds * 1000);
+        state.SetIterationTime(seconds);
     }
     state.counters["renderers_drawn_per_frame"] =
         benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p95_ms"] = times[times.size() * 95 / 100];
+    state.counters["heaviest_ms"] = times.back();
     runtime->Finish();
 }
 
@@ -158,5 +168,62 @@ void BM_WholeLevelAutoplay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WholeLevelAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A whole addition level at difficulty 3 played by the built-in player, every frame drawn at
+// 720 x 1280 as a window would: milliseconds per frame of the drawing (mean, 95th percentile,
+// heaviest) and how many frames remade the kept still picture, with the heaviest of those.
+void BM_WholeLevelDrawn(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Options options = Headless();
+        options.autoplay = true;
+        options.autoplayRight = 0.8f;
+        auto runtime = StartGame(options);
+        if (!runtime || !game::GameState::Instance) {
+            state.SkipWithError("the game could not be started");
+            return;
+        }
+        game::GameState::Instance->levelDificculty = 3;
+        engine::World& world = runtime->world();
+        engine::SceneManager& scenes = engine::SceneManager::Of(world);
+        engine::RenderSystem* render = engine::RenderSystem::Current();
+        render->SetDrawOnDemand(false);
+        render->SetDrawEveryFrame(false);
+        std::vector<double> times, rebuildTimes;
+        bool asked = false, inLevel = false;
+        while (engine::Time::timeAsDouble() < 1800) {
+            runtime->Frame();
+            const std::string& active = scenes.activeSceneName();
+            if (!asked && game::GameState::Instance && active.rfind("Menu", 0) == 0) {
+                world.bus().Post(nullptr, "ScreenToTaskAdd20");
+                asked = true;
+            }
+            if (!inLevel && active == "LevelTaskAdd") inLevel = true;
+            if (inLevel && active == "MenuLevelAdd") break;
+            if (!inLevel) continue;
+            const auto t0 = Clock::now();
+            render->RenderFrame();
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            times.push_back(ms);
+            if (render->lastFrameStats().cacheRebuilds > 0) rebuildTimes.push_back(ms);
+        }
+        if (times.empty()) {
+            state.SkipWithError("the level was not reached");
+            return;
+        }
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times) sum += t;
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["mean_ms"] = sum / static_cast<double>(times.size());
+        state.counters["p95_ms"] = times[times.size() * 95 / 100];
+        state.counters["p99_ms"] = times[times.size() * 99 / 100];
+        state.counters["heaviest_ms"] = times.back();
+        state.counters["rebuilds"] = static_cast<double>(rebuildTimes.size());
+        state.counters["heaviest_rebuild_ms"] =
+            rebuildTimes.empty() ? 0.0 : *std::max_element(rebuildTimes.begin(), rebuildTimes.end());
+        runtime->Finish();
+    }
+}
+BENCHMARK(BM_WholeLevelDrawn)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -2,9 +2,9 @@
 // difficulty 3 at 720 x 1280 (as rain_bench sets it up). Every draw of 420 frames is recorded
 // once through a device that passes them on, then the same frames are drawn again and again
 // by the rasteriser as it was (tests/support/baseline_rasterizer.*) and as it is, in turn, in
-// the same run. Counters: milliseconds per frame of each (mean, median, the heaviest frame -
-// the one that also remakes the kept still picture - and the 95th percentile now), the ratio of
-// the means, and the largest difference of a channel between the two pictures.
+// the same run. Counters: milliseconds per frame of each (mean, median, 95th percentile and the
+// heaviest frame of each), the ratio of the means, and the largest difference of a channel
+// between the two pictures. The heaviest frames are the level's first: nothing is kept yet.
 #include "engine/core/world.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -188,6 +189,52 @@ int WorstChannel(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
     return worst;
 }
 
+// The heaviest frames now, each call of them timed on its own, the costliest first (printed
+// when SKYSUMS_RASTER_DETAIL is set: where a heavy frame's time goes).
+void PrintHeaviestFrames(const std::vector<Frame>& frames, const std::vector<double>& times, double runs) {
+    std::vector<size_t> order(frames.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] > times[b]; });
+    std::vector<uint32_t> screen(static_cast<size_t>(kWidth) * kHeight);
+    for (size_t k = 0; k < std::min<size_t>(5, order.size()); ++k) {
+        const Frame& frame = frames[order[k]];
+        std::vector<std::pair<double, size_t>> cost;
+        double turned = 0;
+        size_t intoTargets = 0;
+        for (size_t c = 0; c < frame.size(); ++c) {
+            const auto t0 = Clock::now();
+            Replay<SoftwareRasterizer>(Frame{frame[c]}, screen);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            cost.push_back({ms, c});
+            intoTargets += frame[c].target != nullptr;
+            if (frame[c].place.across.y != 0 || frame[c].place.down.x != 0) turned += ms;
+        }
+        std::sort(cost.rbegin(), cost.rend());
+        std::printf("frame %zu: %.2f ms, %zu calls (%zu into textures), turned draws %.2f ms\n", order[k],
+                    times[order[k]] / runs, frame.size(), intoTargets, turned);
+        for (size_t i = 0; i < std::min<size_t>(10, cost.size()); ++i) {
+            const RasterCall& c = frame[cost[i].second];
+            std::printf("  %.3f ms  %s into %s, %dx%d texels to %.1fx%.1f at (%.1f, %.1f)%s\n", cost[i].first,
+                        c.kind == RasterCall::kDraw ? "draw" : c.kind == RasterCall::kFill ? "fill" : "clear",
+                        c.target ? "a texture" : "the screen", static_cast<int>(c.rect.width),
+                        static_cast<int>(c.rect.height), std::hypot(c.place.across.x, c.place.across.y),
+                        std::hypot(c.place.down.x, c.place.down.y), c.place.origin.x, c.place.origin.y,
+                        c.place.across.y != 0 || c.place.down.x != 0 ? ", turned" : "");
+        }
+    }
+}
+
+// Mean, median, 95th percentile and heaviest of per-frame times summed over `runs` runs.
+void Report(benchmark::State& state, const std::string& name, std::vector<double> times, double runs) {
+    double sum = 0;
+    for (double t : times) sum += t;
+    std::sort(times.begin(), times.end());
+    state.counters[name + "_ms"] = sum / static_cast<double>(times.size()) / runs;
+    state.counters["median_" + name + "_ms"] = times[times.size() / 2] / runs;
+    state.counters["p95_" + name + "_ms"] = times[times.size() * 95 / 100] / runs;
+    state.counters["heaviest_" + name + "_ms"] = times.back() / runs;
+}
+
 void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
     auto runtime = StartFinalRain();
     RenderSystem* render = RenderSystem::Current();
@@ -231,31 +278,18 @@ void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
     }
     const double runs = static_cast<double>(state.iterations());
     double beforeSum = 0, nowSum = 0;
-    size_t heaviest = 0;
-    for (size_t f = 0; f < frames.size(); ++f) {
-        beforeSum += beforeTime[f], nowSum += nowTime[f];
-        if (beforeTime[f] > beforeTime[heaviest]) heaviest = f;
-    }
-    const double count = static_cast<double>(frames.size()) * runs;
+    for (size_t f = 0; f < frames.size(); ++f) beforeSum += beforeTime[f], nowSum += nowTime[f];
     size_t calls = 0, intoTargets = 0;
     for (const Frame& f : frames)
         for (const RasterCall& c : f) ++calls, intoTargets += c.target != nullptr;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames.size());
     state.counters["into_targets_per_frame"] = static_cast<double>(intoTargets) / static_cast<double>(frames.size());
-    state.counters["before_ms"] = beforeSum / count;
-    state.counters["after_ms"] = nowSum / count;
+    Report(state, "before", beforeTime, runs);
+    Report(state, "after", nowTime, runs);
     state.counters["speedup"] = beforeSum / nowSum;
-    state.counters["heaviest_before_ms"] = beforeTime[heaviest] / runs;
-    state.counters["heaviest_after_ms"] = nowTime[heaviest] / runs;
     state.counters["worst_channel_diff"] = worst;
-    std::vector<double> sorted = beforeTime;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["median_before_ms"] = sorted[sorted.size() / 2] / runs;
-    sorted = nowTime;
-    std::sort(sorted.begin(), sorted.end());
-    state.counters["median_after_ms"] = sorted[sorted.size() / 2] / runs;
-    state.counters["p95_after_ms"] = sorted[sorted.size() * 95 / 100] / runs;
+    if (std::getenv("SKYSUMS_RASTER_DETAIL")) PrintHeaviestFrames(frames, nowTime, runs);
     runtime->Finish();
 }
 BENCHMARK(BM_FinalRainRasterBeforeAfter)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -7,9 +7,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::SetUp();
-    std::map<std::string, engine::MemoryKeyValueStore::Stored> values, again;
-    std::string reason;
-    if (!engine::ParseKeyValueText(fuzzing::AsText(data, size), values, reason)) return 0;
-    if (!engine::ParseKeyValueText(engine::FormatKeyValueText(values), again, reason) || again != values) std::abort();
+    const auto values = engine::ParseKeyValueText(fuzzing::AsText(data, size));
+    if (!values) return 0;
+    const auto again = engine::ParseKeyValueText(engine::FormatKeyValueText(*values));
+    if (!again || *again != *values) std::abort();
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine::detail {
 
@@ -69,11 +70,12 @@ const json& ArrayMember(const json& object, const char* key, const std::string& 
 
 bool ReadJsonAsset(const std::string& path, json& out) {
     const std::string file = Assets::FullPath(path);
-    std::string error;
-    if (!ReadJsonFile(file, out, error)) {
-        Log::Error("animation data " + path + " (" + file + "): " + error);
+    Result<json> read = ReadJsonFile(file);
+    if (!read) {
+        Log::Error("animation data " + path + " (" + file + "): " + read.error());
         return false;
     }
+    out = std::move(*read);
     return true;
 }
 

@@ -158,8 +158,7 @@ int AnimatorController::FindParameter(const std::string& parameter) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& data, const std::string& name,
-                                                                 std::string& error) {
+Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const json& data, const std::string& name) {
     try {
         ExpectObject(data, "", {"parameters", "states", "defaultState", "transitions"});
         auto controller = std::make_shared<AnimatorController>();
@@ -169,18 +168,19 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& dat
         ReadTransitions(data, *controller);
         return controller;
     } catch (const AnimationDataError& e) {
-        error = e.pointer + ": expected " + e.expected;
-        return nullptr;
+        return Status::Error(e.pointer + ": expected " + e.expected);
     }
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path) {
     json data;
     if (!ReadJsonAsset(path, data)) return nullptr;
-    std::string error;
-    auto controller = FromJson(data, path, error);
-    if (!controller) Log::Error("bad animator controller " + path + " at " + error);
-    return controller;
+    Result<std::shared_ptr<AnimatorController>> controller = FromJson(data, path);
+    if (!controller) {
+        Log::Error("bad animator controller " + path + " at " + controller.error());
+        return nullptr;
+    }
+    return *controller;
 }
 
 }  // namespace engine

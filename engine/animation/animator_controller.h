@@ -30,6 +30,7 @@
 #pragma once
 
 #include "engine/animation/animation_clip.h"
+#include "engine/base/status.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -82,9 +83,8 @@ public:
 
     // The asset loader: a missing or broken file logs one error naming it and gives nullptr.
     static std::shared_ptr<AnimatorController> Load(const std::string& path);
-    // The same from parsed JSON; nullptr with `error` set ("/transitions/2/to: expected a state name").
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data, const std::string& name,
-                                                        std::string& error);
+    // The same from parsed JSON; fails with the fault ("/transitions/2/to: expected a state name").
+    static Result<std::shared_ptr<AnimatorController>> FromJson(const nlohmann::json& data, const std::string& name);
 };
 
 }  // namespace engine

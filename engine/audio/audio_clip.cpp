@@ -28,10 +28,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("cannot read sound " + path + " (" + file + ")");
         return nullptr;
     }
-    std::string error;
-    auto info = ReadSoundInfo(bytes, error);
+    const Result<SoundInfo> info = ReadSoundInfo(bytes);
     if (!info) {
-        Log::Error("bad sound " + path + ": " + error);
+        Log::Error("bad sound " + path + ": " + info.error());
         return nullptr;
     }
     return std::make_shared<AudioClip>(path, file, *info);

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer_audio_backend.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/base/status.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
@@ -23,29 +24,28 @@ constexpr int kDeviceFrames = 2048;
 
 bool g_deviceOpen = false;
 
-bool OpenDevice(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+Status OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Status::Error(SDL_GetError());
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
-        error = Mix_GetError();
+        const Status failed = Status::Error(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return failed;
     }
-    return true;
+    return Status::Ok();
 }
 
 // `dummyAtOnce`: an earlier opening found no card, so this one does not look for it again.
 bool OpenWithFallback(bool dummyAtOnce) {
-    std::string error;
-    if (!dummyAtOnce && OpenDevice(error)) return true;
-    if (!dummyAtOnce) Log::Info("no sound device (" + error + "); using the dummy audio driver");
+    if (!dummyAtOnce) {
+        const Status card = OpenDevice();
+        if (card) return true;
+        Log::Info("no sound device (" + card.error() + "); using the dummy audio driver");
+    }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool opened = OpenDevice(error);
+    const Status dummy = OpenDevice();
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next backend tries the real device again
-    if (!opened) Log::Warning("cannot open any audio driver (" + error + "): sounds are silent");
-    return opened;
+    if (!dummy) Log::Warning("cannot open any audio driver (" + dummy.error() + "): sounds are silent");
+    return dummy.ok();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/audio/little_endian.h"
 
+#include <optional>
+
 namespace engine {
 namespace {
 
@@ -61,8 +63,7 @@ using Identify = bool (*)(std::string_view body, SoundInfo& info, uint64_t& skip
 
 // Walks the pages: the first stream whose opening page `identify` accepts gives the format,
 // its last granule the length.
-std::optional<SoundInfo> ReadOggStream(std::string_view bytes, Identify identify, const char* codec,
-                                       std::string& error) {
+Result<SoundInfo> ReadOggStream(std::string_view bytes, Identify identify, const char* codec) {
     SoundInfo info;
     std::optional<uint32_t> streamSerial;
     uint64_t lastGranule = 0, skip = 0;
@@ -84,13 +85,9 @@ std::optional<SoundInfo> ReadOggStream(std::string_view bytes, Identify identify
         }
         at = page->next;
     }
-    if (!streamSerial) {
-        error = std::string("no Ogg/") + codec + " stream";
-        return std::nullopt;
-    }
+    if (!streamSerial) return Status::Error(std::string("no Ogg/") + codec + " stream");
     if (info.frequency <= 0 || info.channels == 0) {
-        error = std::string(codec) + " header with zero channels or rate";
-        return std::nullopt;
+        return Status::Error(std::string(codec) + " header with zero channels or rate");
     }
     info.frames = static_cast<int64_t>(lastGranule > skip ? lastGranule - skip : 0);
     return info;
@@ -98,12 +95,10 @@ std::optional<SoundInfo> ReadOggStream(std::string_view bytes, Identify identify
 
 }  // namespace
 
-std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error) {
-    return ReadOggStream(bytes, ReadVorbisIdentification, "Vorbis", error);
+Result<SoundInfo> ReadOggVorbisInfo(std::string_view bytes) {
+    return ReadOggStream(bytes, ReadVorbisIdentification, "Vorbis");
 }
 
-std::optional<SoundInfo> ReadOggOpusInfo(std::string_view bytes, std::string& error) {
-    return ReadOggStream(bytes, ReadOpusIdentification, "Opus", error);
-}
+Result<SoundInfo> ReadOggOpusInfo(std::string_view bytes) { return ReadOggStream(bytes, ReadOpusIdentification, "Opus"); }
 
 }  // namespace engine

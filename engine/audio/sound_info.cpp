@@ -2,17 +2,16 @@
 
 namespace engine {
 
-std::optional<SoundInfo> ReadSoundInfo(std::string_view bytes, std::string& error) {
-    if (bytes.substr(0, 4) == "RIFF") return ReadWavInfo(bytes, error);
+Result<SoundInfo> ReadSoundInfo(std::string_view bytes) {
+    if (bytes.substr(0, 4) == "RIFF") return ReadWavInfo(bytes);
     if (bytes.substr(0, 4) == "OggS") {
-        std::string vorbisError;
-        if (auto vorbis = ReadOggVorbisInfo(bytes, vorbisError)) return vorbis;
-        if (auto opus = ReadOggOpusInfo(bytes, error)) return opus;
-        error = vorbisError + "; " + error;
-        return std::nullopt;
+        Result<SoundInfo> vorbis = ReadOggVorbisInfo(bytes);
+        if (vorbis) return vorbis;
+        Result<SoundInfo> opus = ReadOggOpusInfo(bytes);
+        if (opus) return opus;
+        return Status::Error(vorbis.error() + "; " + opus.error());
     }
-    error = "neither a WAV nor an Ogg file";
-    return std::nullopt;
+    return Status::Error("neither a WAV nor an Ogg file");
 }
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 // same with and without an audio device.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,12 @@ struct SoundInfo {
 };
 
 // RIFF/WAVE: the "fmt " and "data" chunks (and "fact" for compressed formats).
-std::optional<SoundInfo> ReadWavInfo(std::string_view bytes, std::string& error);
+Result<SoundInfo> ReadWavInfo(std::string_view bytes);
 // Ogg/Vorbis: the identification header gives the rate, the last page's granule the length.
-std::optional<SoundInfo> ReadOggVorbisInfo(std::string_view bytes, std::string& error);
+Result<SoundInfo> ReadOggVorbisInfo(std::string_view bytes);
 // Ogg/Opus: always 48 kHz; the last page's granule less the header's pre-skip gives the length.
-std::optional<SoundInfo> ReadOggOpusInfo(std::string_view bytes, std::string& error);
+Result<SoundInfo> ReadOggOpusInfo(std::string_view bytes);
 // Any of the above, chosen by the file's magic bytes and the Ogg stream's codec.
-std::optional<SoundInfo> ReadSoundInfo(std::string_view bytes, std::string& error);
+Result<SoundInfo> ReadSoundInfo(std::string_view bytes);
 
 }  // namespace engine

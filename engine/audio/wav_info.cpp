@@ -3,6 +3,7 @@
 #include "engine/audio/little_endian.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -52,23 +53,15 @@ WavChunks ReadChunks(std::string_view bytes) {
 
 }  // namespace
 
-std::optional<SoundInfo> ReadWavInfo(std::string_view bytes, std::string& error) {
+Result<SoundInfo> ReadWavInfo(std::string_view bytes) {
     if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-        error = "not a RIFF/WAVE file";
-        return std::nullopt;
+        return Status::Error("not a RIFF/WAVE file");
     }
     const WavChunks chunks = ReadChunks(bytes);
-    if (!chunks.haveFormat) {
-        error = "no format chunk";
-        return std::nullopt;
-    }
-    if (!chunks.dataBytes) {
-        error = "no data chunk";
-        return std::nullopt;
-    }
+    if (!chunks.haveFormat) return Status::Error("no format chunk");
+    if (!chunks.dataBytes) return Status::Error("no data chunk");
     if (chunks.channels == 0 || chunks.rate == 0 || chunks.blockAlign == 0) {
-        error = "format chunk with zero channels, rate or block size";
-        return std::nullopt;
+        return Status::Error("format chunk with zero channels, rate or block size");
     }
     SoundInfo info;
     info.frequency = static_cast<int>(chunks.rate);

@@ -29,50 +29,32 @@ std::string DescribeByteCount(size_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-FileReadResult ReadFileLimited(const std::string& path, size_t maxBytes, std::string& text, std::string& error) {
-    text.clear();
+Result<FileText> ReadFileLimited(const std::string& path, size_t maxBytes) {
     // Non-blocking, so that opening a FIFO with no writer returns at once instead of waiting.
     const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileReadResult::Missing;
-        error = Reason("cannot open", path);
-        return FileReadResult::Unreadable;
+        if (errno == ENOENT || errno == ENOTDIR) return FileText{true, {}};
+        return Status::Error(Reason("cannot open", path));
     }
     // Checked on the open descriptor, so the file cannot be swapped between the check and the read.
     struct stat st {};
-    if (::fstat(file.fd, &st) != 0) {
-        error = Reason("cannot examine", path);
-        return FileReadResult::Unreadable;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = path + " is not a regular file";
-        return FileReadResult::Unreadable;
-    }
+    if (::fstat(file.fd, &st) != 0) return Status::Error(Reason("cannot examine", path));
+    if (!S_ISREG(st.st_mode)) return Status::Error(path + " is not a regular file");
     const std::string tooLarge = path + " is larger than " + DescribeByteCount(maxBytes);
-    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        error = tooLarge;
-        return FileReadResult::Unreadable;
-    }
-    text.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > maxBytes) return Status::Error(tooLarge);
+    FileText read;
+    read.text.reserve(static_cast<size_t>(st.st_size));
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Reason("cannot read", path);
-            text.clear();
-            return FileReadResult::Unreadable;
-        }
+        if (n < 0) return Status::Error(Reason("cannot read", path));
         if (n == 0) break;
         // A file that grows while it is read is held to the same cap.
-        if (text.size() + static_cast<size_t>(n) > maxBytes) {
-            error = tooLarge;
-            text.clear();
-            return FileReadResult::Unreadable;
-        }
-        text.append(buffer, static_cast<size_t>(n));
+        if (read.text.size() + static_cast<size_t>(n) > maxBytes) return Status::Error(tooLarge);
+        read.text.append(buffer, static_cast<size_t>(n));
     }
-    return FileReadResult::Ok;
+    return read;
 }
 
 }  // namespace engine

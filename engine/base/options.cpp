@@ -1,6 +1,7 @@
 #include "engine/base/options.h"
 
 #include "engine/base/number_text.h"
+#include "engine/base/status.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,14 +15,14 @@ enum class Takes { Nothing, Value, OptionalValue };
 struct OptionSpec {
     const char* name;
     Takes takes;
-    // Applies the value; returns an empty string or the reason it is wrong.
-    std::function<std::string(Options&, const std::string&)> apply;
+    // Applies the value; fails with the reason it is wrong.
+    std::function<Status(Options&, const std::string&)> apply;
 };
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-std::string NotEmpty(const std::string& value, const char* what) {
-    return value.empty() ? std::string("expected ") + what + ", got nothing" : std::string();
+Status NotEmpty(const std::string& value, const char* what) {
+    return value.empty() ? Status::Error(std::string("expected ") + what + ", got nothing") : Status::Ok();
 }
 
 bool IsSceneName(const std::string& name) {
@@ -43,61 +44,72 @@ bool IsLanguageCode(const std::string& code) {
     return true;
 }
 
-std::string ParseWindow(Options& o, const std::string& v) {
+Status ParseWindow(Options& o, const std::string& v) {
     const size_t x = v.find_first_of("xX");
     const auto w = x == std::string::npos ? std::nullopt : ParseInt32(v.substr(0, x));
     const auto h = x == std::string::npos ? std::nullopt : ParseInt32(v.substr(x + 1));
     constexpr int kMaxSide = 16384;
     if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
-        return "expected WIDTHxHEIGHT in pixels (1 to 16384 each), got " + Quoted(v);
+        return Status::Error("expected WIDTHxHEIGHT in pixels (1 to 16384 each), got " + Quoted(v));
     o.windowWidth = *w;
     o.windowHeight = *h;
     o.windowSizeGiven = true;
-    return {};
+    return Status::Ok();
 }
 
-std::string ParseScreenshot(Options& o, const std::string& v) {
+Status ParseScreenshot(Options& o, const std::string& v) {
     const size_t colon = v.find(':');
     const auto t = colon == std::string::npos ? std::nullopt : ParseDouble(v.substr(0, colon));
     if (!t || *t < 0 || colon + 1 >= v.size())
-        return "expected TIME:FILE with a time of 0 seconds or more, got " + Quoted(v);
+        return Status::Error("expected TIME:FILE with a time of 0 seconds or more, got " + Quoted(v));
     o.screenshots.push_back({*t, v.substr(colon + 1)});
-    return {};
+    return Status::Ok();
 }
 
-std::string ParseSeconds(std::optional<double>& out, const std::string& v) {
+Status ParseSeconds(std::optional<double>& out, const std::string& v) {
     const auto t = ParseDouble(v);
-    if (!t || *t < 0) return "expected a number of seconds, 0 or more, got " + Quoted(v);
+    if (!t || *t < 0) return Status::Error("expected a number of seconds, 0 or more, got " + Quoted(v));
     out = *t;
-    return {};
+    return Status::Ok();
 }
 
-std::string ParseNow(Options& o, const std::string& v) {
+Status ParseNow(Options& o, const std::string& v) {
     const Result<LocalDateTime> t = ParseLocalDateTime(v);
     if (!t) {
-        return "expected an ISO-8601 date and time such as 2024-05-01T09:30:00 (" + t.error() + "), got " + Quoted(v);
+        return Status::Error("expected an ISO-8601 date and time such as 2024-05-01T09:30:00 (" + t.error() +
+                             "), got " + Quoted(v));
     }
     o.now = *t;
     o.nowText = v;
-    return {};
+    return Status::Ok();
 }
 
-std::string ParseAutoplay(Options& o, const std::string& v) {
+Status ParseAutoplay(Options& o, const std::string& v) {
     o.autoplay = true;
-    if (v.empty()) return {};
+    if (v.empty()) return Status::Ok();
     const auto p = ParseFloat(v);
-    if (!p || *p < 0 || *p > 1) return "expected a probability from 0 to 1, got " + Quoted(v);
+    if (!p || *p < 0 || *p > 1) return Status::Error("expected a probability from 0 to 1, got " + Quoted(v));
     o.autoplayRight = *p;
-    return {};
+    return Status::Ok();
+}
+
+// The reason a value is wrong, unless it is right.
+Status Unless(bool right, const std::string& why) { return right ? Status::Ok() : Status::Error(why); }
+
+// For the switches: they take no value and cannot be wrong.
+template <bool Options::*flag>
+Status Set(Options& o, const std::string&) {
+    o.*flag = true;
+    return Status::Ok();
 }
 
 const std::vector<OptionSpec>& Specs() {
     static const std::vector<OptionSpec> specs = {
-        {"headless", Takes::Nothing, [](Options& o, auto&) { return o.headless = true, std::string(); }},
-        {"realtime", Takes::Nothing, [](Options& o, auto&) { return o.realtime = true, std::string(); }},
-        {"control", Takes::Nothing, [](Options& o, auto&) { return o.control = true, std::string(); }},
-        {"offline", Takes::Nothing, [](Options& o, auto&) { return o.offline = true, std::string(); }},
-        {"fullscreen", Takes::Nothing, [](Options& o, auto&) { return o.fullscreen = true, std::string(); }},
+        {"headless", Takes::Nothing, Set<&Options::headless>},
+        {"realtime", Takes::Nothing, Set<&Options::realtime>},
+        {"control", Takes::Nothing, Set<&Options::control>},
+        {"offline", Takes::Nothing, Set<&Options::offline>},
+        {"fullscreen", Takes::Nothing, Set<&Options::fullscreen>},
         {"data-dir", Takes::Value, [](Options& o, auto& v) { return o.dataDir = v, NotEmpty(v, "a folder"); }},
         {"assets", Takes::Value, [](Options& o, auto& v) { return o.assets = v, NotEmpty(v, "a folder"); }},
         {"script", Takes::Value, [](Options& o, auto& v) { return o.script = v, NotEmpty(v, "a file"); }},
@@ -105,34 +117,33 @@ const std::vector<OptionSpec>& Specs() {
         {"seed", Takes::Value,
          [](Options& o, auto& v) {
              o.seed = ParseUInt64(v);
-             return o.seed ? std::string() : "expected a whole number from 0 to 18446744073709551615, got " + Quoted(v);
+             return Unless(o.seed.has_value(), "expected a whole number from 0 to 18446744073709551615, got " + Quoted(v));
          }},
         {"until", Takes::Value, [](Options& o, auto& v) { return ParseSeconds(o.until, v); }},
         {"scene", Takes::Value,
          [](Options& o, auto& v) {
              o.scene = v;
-             return IsSceneName(v) ? std::string()
-                                   : "expected a scene name (letters, digits, '_', '-', '.', no folders), got " + Quoted(v);
+             return Unless(IsSceneName(v), "expected a scene name (letters, digits, '_', '-', '.', no folders), got " +
+                                               Quoted(v));
          }},
         {"autoplay", Takes::OptionalValue, ParseAutoplay},
         {"screenshot", Takes::Value, ParseScreenshot},
         {"lang", Takes::Value,
          [](Options& o, auto& v) {
              o.lang = v;
-             return IsLanguageCode(v) ? std::string() : "expected a language code such as en-US or mk, got " + Quoted(v);
+             return Unless(IsLanguageCode(v), "expected a language code such as en-US or mk, got " + Quoted(v));
          }},
         {"now", Takes::Value, ParseNow},
         {"ads", Takes::Value,
          [](Options& o, auto& v) {
              o.ads = v;
-             return v == "offline" || v == "demo" ? std::string() : "expected offline or demo, got " + Quoted(v);
+             return Unless(v == "offline" || v == "demo", "expected offline or demo, got " + Quoted(v));
          }},
         {"window", Takes::Value, ParseWindow},
         {"renderer", Takes::Value,
          [](Options& o, auto& v) {
              o.renderer = v;
-             return v == "auto" || v == "gpu" || v == "software" ? std::string()
-                                                                 : "expected auto, gpu or software, got " + Quoted(v);
+             return Unless(v == "auto" || v == "gpu" || v == "software", "expected auto, gpu or software, got " + Quoted(v));
          }},
     };
     return specs;
@@ -174,8 +185,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return Error("--" + name + " needs a value");
             value = args[++i];
         }
-        const std::string why = spec->apply(parsed.options, value);
-        if (!why.empty()) return Error("--" + name + ": " + why);
+        if (const Status applied = spec->apply(parsed.options, value); !applied) {
+            return Error("--" + name + ": " + applied.error());
+        }
     }
     if (parsed.options.realtime && !parsed.options.headless) {
         // A window already runs on the wall clock; the flag only matters without one.

@@ -116,29 +116,23 @@ std::string PointerOfFault(const std::string& text) {
 
 }  // namespace
 
-bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
-    std::string text;
-    switch (ReadFileLimited(file, kMaxAssetFileBytes, text, error)) {
-        case FileReadResult::Ok: break;
-        case FileReadResult::Missing: error = "cannot read the file (it does not exist)"; return false;
-        case FileReadResult::Unreadable: error = "cannot read the file (" + error + ")"; return false;
-    }
+Result<json> ReadJsonFile(const std::string& file) {
+    const Result<FileText> read = ReadFileLimited(file, kMaxAssetFileBytes);
+    if (!read) return Status::Error("cannot read the file (" + read.error() + ")");
+    if (read->missing) return Status::Error("cannot read the file (it does not exist)");
+    const std::string& text = read->text;
     if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
-        error = "expected at most " + std::to_string(kMaxJsonDepth) + " levels of nesting, found more at " +
-                Position(text, at);
-        return false;
+        return Status::Error("expected at most " + std::to_string(kMaxJsonDepth) + " levels of nesting, found more at " +
+                             Position(text, at));
     }
     try {
-        out = json::parse(text);
+        return json::parse(text);
     } catch (const json::parse_error& e) {
-        error = "expected JSON, found a syntax error at " + Position(text, e.byte);
-        return false;
+        return Status::Error("expected JSON, found a syntax error at " + Position(text, e.byte));
     } catch (const json::exception& e) {
         // Valid syntax the library cannot hold, such as 1e400.
-        error = PointerOfFault(text) + ": expected a value the game can read, found " + Untagged(e);
-        return false;
+        return Status::Error(PointerOfFault(text) + ": expected a value the game can read, found " + Untagged(e));
     }
-    return true;
 }
 
 }  // namespace engine

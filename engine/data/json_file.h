@@ -1,6 +1,8 @@
 // Reads a whole JSON file without letting any exception of the JSON library escape.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -12,9 +14,8 @@ namespace engine {
 // animations walk the data recursively.
 inline constexpr size_t kMaxJsonDepth = 256;
 
-// False with `error` set ("cannot read the file ...", "expected JSON, ..." or "/pointer: expected
-// ...") on failure; the error does not repeat the file name. Only a regular file up to
-// kMaxAssetFileBytes is read.
-bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
+// Fails with "cannot read the file ...", "expected JSON, ..." or "/pointer: expected ..."; the
+// reason does not repeat the file name. Only a regular file up to kMaxAssetFileBytes is read.
+Result<nlohmann::json> ReadJsonFile(const std::string& file);
 
 }  // namespace engine

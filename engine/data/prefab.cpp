@@ -9,15 +9,14 @@ std::shared_ptr<Prefab> Prefab::Parse(const std::string& path, LoadResult* resul
     auto prefab = std::make_shared<Prefab>();
     prefab->path_ = path;
     prefab->file_ = Assets::FullPath(path);
-    nlohmann::json json;
-    std::string error;
-    if (!ReadJsonFile(prefab->file_, json, error)) {
-        if (result) *result = LoadResult::Fail(prefab->file_ + ": " + error);
+    const Result<nlohmann::json> json = ReadJsonFile(prefab->file_);
+    if (!json) {
+        if (result) *result = LoadResult::Fail(prefab->file_ + ": " + json.error());
         return nullptr;
     }
     std::vector<FieldError> errors;
     prefab->roots_.resize(1);
-    ParseObject(json, "", prefab->roots_[0], errors);
+    ParseObject(*json, "", prefab->roots_[0], errors);
     if (errors.empty()) CheckReferences(prefab->roots_, RefScope::Template, errors);
     if (!errors.empty()) {
         if (result) *result = LoadResult::Fail(DescribeErrors(prefab->file_, errors));

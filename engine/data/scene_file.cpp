@@ -18,13 +18,13 @@ LoadResult ParseScene(const std::string& name, SceneData& out) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
         return LoadResult::Fail("\"" + name + "\" is not a scene name");
     }
-    nlohmann::json json;
-    std::string error;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(out.file, ec)) {
         return LoadResult::Fail("no scene named \"" + name + "\" (" + out.file + " is not a file)");
     }
-    if (!ReadJsonFile(out.file, json, error)) return LoadResult::Fail(out.file + ": " + error);
+    const Result<nlohmann::json> read = ReadJsonFile(out.file);
+    if (!read) return LoadResult::Fail(out.file + ": " + read.error());
+    const nlohmann::json& json = *read;
 
     std::vector<FieldError> errors;
     if (!json.is_object()) {

@@ -26,6 +26,18 @@ struct RenderSystem::Entry {
     Renderer* renderer;
 };
 
+// A kept picture and the renderers drawn into it, in order, each with its state then.
+struct RenderSystem::KeptPicture {
+    struct Layer {
+        const Renderer* renderer;
+        uint64_t state;
+    };
+    std::shared_ptr<Texture> texture;
+    uint64_t view = 0;  // the camera's placement and background it was drawn for
+    std::vector<Layer> layers;
+    bool valid = false;
+};
+
 struct RenderSystem::CameraCache {
     Ref<Camera> camera;
     const Camera* key = nullptr;
@@ -33,6 +45,10 @@ struct RenderSystem::CameraCache {
     std::shared_ptr<Texture> picture;
     uint64_t pictureHash = 0;
     bool valid = false;
+    // What `picture` holds, and the lower part of it that stayed when a renderer in it last
+    // changed: when renderers at the top of the kept part come and go (a bird that settles and
+    // flies off), the picture is remade from that part instead of from nothing.
+    KeptPicture held, floor;
     // What the screen showed of the kept picture after the last frame's copy.
     uint64_t shownHash = 0;
     Rect shownPixels;
@@ -358,13 +374,13 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
         cache.valid = false;
     }
     if (!cache.valid || cache.pictureHash != key.value()) {
-        device_->SetTarget(cache.picture.get());
-        device_->SetClip(nullptr);
-        device_->Clear(camera.backgroundColor);
+        if (!cache.valid) cache.held.valid = false;
+        StateHash view;
+        view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
         Affine2D local = worldToScreen;
         local.tx -= pixels.x;
         local.ty -= pixels.y;
-        DrawList(cache.list, 0, prefix, local);
+        RemakeKeptPicture(cache, camera, prefix, view.value(), local);
         device_->SetTarget(screenTarget);
         cache.pictureHash = key.value();
         cache.valid = true;
@@ -373,6 +389,83 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
     CopyKeptPicture(cache, camera, pixels);
     stats_.renderersCached += static_cast<int>(prefix);
     return true;
+}
+
+namespace {
+// How many of the first `count` entries `layers` begins with.
+template <typename Layers, typename Entries>
+size_t SharedLayers(const Layers& layers, const Entries& list, size_t count) {
+    size_t n = 0;
+    while (n < layers.size() && n < count && layers[n].renderer == list[n].renderer &&
+           layers[n].state == list[n].renderer->lastStateHash)
+        ++n;
+    return n;
+}
+}  // namespace
+
+// Makes the kept picture hold the first `prefix` renderers of the list, drawing as little as
+// it can: on top of what it holds when that is the start of the prefix, else on top of a copy
+// of its floor (the lower part that stayed the last time); only when the floor does not fit
+// either is it drawn from the background up. Layers are drawn in the same order onto the same
+// pixels either way, so the picture is the same as one drawn at once.
+void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, uint64_t view,
+                                     const Affine2D& local) {
+    KeptPicture& held = cache.held;
+    KeptPicture& floor = cache.floor;
+    const int w = cache.picture->width(), h = cache.picture->height();
+    const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    const auto fits = [&](const KeptPicture& p) {
+        return p.valid && p.view == view && p.texture && p.texture->width() == w && p.texture->height() == h &&
+               SharedLayers(p.layers, cache.list, prefix) == p.layers.size();
+    };
+    const auto copyInto = [&](const std::shared_ptr<Texture>& from, const std::shared_ptr<Texture>& to) {
+        device_->SetTarget(to.get());
+        device_->SetClip(nullptr);
+        device_->Copy({from.get(), whole}, whole, 0, false, false, Color::White(), BlendMode::Opaque);
+    };
+    const auto drawInto = [&](const std::shared_ptr<Texture>& target, size_t from, size_t to) {
+        device_->SetTarget(target.get());
+        device_->SetClip(nullptr);
+        DrawList(cache.list, from, to, local);
+        stats_.keptLayersDrawn += static_cast<int>(to - from);
+    };
+    const auto layersUpTo = [&](size_t count, std::vector<KeptPicture::Layer>& out) {
+        out.clear();
+        for (size_t i = 0; i < count; ++i) out.push_back({cache.list[i].renderer, cache.list[i].renderer->lastStateHash});
+    };
+    held.texture = cache.picture;
+    size_t from = 0;
+    if (fits(held)) {
+        from = held.layers.size();
+    } else {
+        // What the picture still shares with the new prefix becomes the floor.
+        const size_t shared = held.valid && held.view == view ? SharedLayers(held.layers, cache.list, prefix) : 0;
+        if (fits(floor)) {
+            copyInto(floor.texture, cache.picture);
+            from = floor.layers.size();
+        } else {
+            floor.valid = false;
+            device_->SetTarget(cache.picture.get());
+            device_->SetClip(nullptr);
+            device_->Clear(camera.backgroundColor);
+        }
+        // A new floor only when the old one does not fit: one below the renderers that come and
+        // go stays right for all of them.
+        if (!floor.valid && shared > 0) {
+            drawInto(cache.picture, 0, shared);
+            from = shared;
+            if (!floor.texture || floor.texture->width() != w || floor.texture->height() != h)
+                floor.texture = Texture::CreateRenderTarget(w, h);
+            copyInto(cache.picture, floor.texture);
+            floor.view = view;
+            layersUpTo(shared, floor.layers);
+            floor.valid = true;
+        }
+    }
+    drawInto(cache.picture, from, prefix);
+    layersUpTo(prefix, held.layers);
+    held.view = view;
+    held.valid = true;
 }
 
 // The screen still holds last frame's copy of the kept picture, except where something was

@@ -89,6 +89,7 @@ public:
         int renderersDrawn = 0;   // drawn one by one
         int renderersCached = 0;  // inside a kept picture
         int cacheRebuilds = 0;    // kept pictures drawn afresh
+        int keptLayersDrawn = 0;  // renderers drawn into kept pictures (all of them when made from nothing)
         int guiDraws = 0;
         int partialCopies = 0;    // kept pictures put back only where drawn over
         bool drawn = false;       // the frame was drawn (drawing when changed may skip it)
@@ -108,6 +109,7 @@ public:
 
 private:
     struct CameraCache;
+    struct KeptPicture;
     struct GuiDraw;
     struct Overlay;
     struct Entry;
@@ -124,6 +126,8 @@ private:
     size_t SettledPrefix(const std::vector<Entry>& list) const;
     bool DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                          const Affine2D& worldToScreen);
+    void RemakeKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, uint64_t view,
+                           const Affine2D& local);
     void CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels);
     void DrawOverlays();
     void DrawIfStale();

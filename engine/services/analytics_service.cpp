@@ -35,9 +35,10 @@ void AnalyticsService::CustomEvent(const std::string& name, const nlohmann::json
 void FileAnalytics::Record(const Event& event) {
     const nlohmann::json line = {
         {"time", WallClock()}, {"gameTime", Time::timeAsDouble()}, {"event", event.name}, {"params", event.params}};
-    std::string error;
-    if (FileIo::AppendLine(path_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), error)) return;
-    if (!reportedFailure_) Log::Error("cannot record analytics: " + error);
+    const Status written =
+        FileIo::AppendLine(path_, line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (written) return;
+    if (!reportedFailure_) Log::Error("cannot record analytics: " + written.error());
     reportedFailure_ = true;
 }
 

@@ -59,20 +59,16 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool MakeFolders(const std::string& folder, std::string& error) {
-    if (folder.empty() || folder == "." || folder == "/") return true;
+Status MakeFolders(const std::string& folder) {
+    if (folder.empty() || folder == "." || folder == "/") return Status::Ok();
     struct stat st {};
     if (::stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        error = folder + " exists and is not a folder";
-        return false;
+        if (S_ISDIR(st.st_mode)) return Status::Ok();
+        return Status::Error(folder + " exists and is not a folder");
     }
-    if (!MakeFolders(FolderOf(folder), error)) return false;
-    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-        error = Reason("cannot make folder", folder);
-        return false;
-    }
-    return true;
+    if (Status parent = MakeFolders(FolderOf(folder)); !parent) return parent;
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return Status::Error(Reason("cannot make folder", folder));
+    return Status::Ok();
 }
 
 std::string TemporaryPrefix(const std::string& path) { return path + ".tmp-"; }
@@ -133,55 +129,46 @@ int RemoveLeftoverTemporaries(const std::string& path) {
     return removed;
 }
 
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& error) {
-    if (!MakeFolders(FolderOf(path), error)) return false;
+Status WriteAtomically(const std::string& path, const std::string& text) {
+    if (Status folder = MakeFolders(FolderOf(path)); !folder) return folder;
     std::string tempPath;
     const int fd = CreateTemporary(path, tempPath);
-    if (fd < 0) {
-        error = Reason("cannot create", tempPath);
-        return false;
-    }
+    if (fd < 0) return Status::Error(Reason("cannot create", tempPath));
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        error = Reason("cannot write", tempPath);
+        const Status failed = Status::Error(Reason("cannot write", tempPath));
         ::close(fd);
         ::unlink(tempPath.c_str());
-        return false;
+        return failed;
     }
     if (::close(fd) != 0) {
-        error = Reason("cannot close", tempPath);
+        const Status failed = Status::Error(Reason("cannot close", tempPath));
         ::unlink(tempPath.c_str());
-        return false;
+        return failed;
     }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
-        error = Reason("cannot replace", path);
+        const Status failed = Status::Error(Reason("cannot replace", path));
         ::unlink(tempPath.c_str());
-        return false;
+        return failed;
     }
     SyncFolder(FolderOf(path));
-    return true;
+    return Status::Ok();
 }
 
-bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush) {
-    if (!MakeFolders(FolderOf(path), error)) return false;
+Status AppendLine(const std::string& path, const std::string& line, Flush flush) {
+    if (Status folder = MakeFolders(FolderOf(path)); !folder) return folder;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = Reason("cannot open", path);
-        return false;
-    }
+    if (fd < 0) return Status::Error(Reason("cannot open", path));
     const bool ok = WriteAll(fd, line + "\n") && (flush == Flush::No || ::fsync(fd) == 0);
-    if (!ok) error = Reason("cannot write", path);
+    const Status written = ok ? Status::Ok() : Status::Error(Reason("cannot write", path));
     ::close(fd);
-    return ok;
+    return written;
 }
 
-std::string MoveAside(const std::string& path, std::string& error) {
+Result<std::string> MoveAside(const std::string& path) {
     const std::string base = path + ".corrupt-" + TimeStamp();
     std::string aside = base;
     for (int n = 2; Exists(aside); ++n) aside = base + "-" + std::to_string(n);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        error = Reason("cannot move", path);
-        return "";
-    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) return Status::Error(Reason("cannot move", path));
     return aside;
 }
 

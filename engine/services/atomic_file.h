@@ -1,16 +1,18 @@
 // Small file helpers for services that keep data in the data folder.
 #pragma once
 
+#include "engine/base/status.h"
+
 #include <string>
 
 namespace engine::FileIo {
 
-// Makes the folder and its parents; true if it exists afterwards.
-bool MakeFolders(const std::string& folder, std::string& error);
+// Makes the folder and its parents; ok if it exists afterwards.
+Status MakeFolders(const std::string& folder);
 std::string FolderOf(const std::string& path);
 // Writes a fresh temporary file beside `path` (made exclusively, never through a symlink), flushes
 // it to the disk, renames it over `path` and flushes the folder.
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& error);
+Status WriteAtomically(const std::string& path, const std::string& text);
 // Temporary files of `path` start with this ("progress.json.tmp-<pid>-<random>").
 std::string TemporaryPrefix(const std::string& path);
 // Removes the temporary files of `path` that writers killed mid-write left behind (and those of
@@ -19,10 +21,10 @@ std::string TemporaryPrefix(const std::string& path);
 int RemoveLeftoverTemporaries(const std::string& path);
 enum class Flush { No, ToDisk };
 // Appends a line (a newline is added) in one write; with Flush::ToDisk it is on the disk on return.
-bool AppendLine(const std::string& path, const std::string& line, std::string& error, Flush flush = Flush::No);
+Status AppendLine(const std::string& path, const std::string& line, Flush flush = Flush::No);
 // Moves a file that could not be read out of the way, to the first free name of the form
-// <path>.corrupt-<local time>[-n]; that name, or empty (with the reason) if it could not be moved.
-std::string MoveAside(const std::string& path, std::string& error);
+// <path>.corrupt-<local time>[-n]; answers that name.
+Result<std::string> MoveAside(const std::string& path);
 bool Exists(const std::string& path);
 
 }  // namespace engine::FileIo

@@ -27,28 +27,19 @@ bool ReadEntry(const nlohmann::json& value, MemoryKeyValueStore::Stored& out) {
 
 }  // namespace
 
-bool ParseKeyValueText(const std::string& text, std::map<std::string, MemoryKeyValueStore::Stored>& out,
-                       std::string& reason) {
-    out.clear();
+Result<std::map<std::string, MemoryKeyValueStore::Stored>> ParseKeyValueText(const std::string& text) {
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        reason = "expected a JSON object of keys";
-        return false;
-    }
+    if (doc.is_discarded()) return Status::Error(text.empty() ? "the file is empty" : "the file is not valid JSON");
+    if (!doc.is_object()) return Status::Error("expected a JSON object of keys");
+    std::map<std::string, MemoryKeyValueStore::Stored> out;
     for (auto& [key, value] : doc.items()) {
         MemoryKeyValueStore::Stored stored;
         if (!ReadEntry(value, stored)) {
-            reason = "the value of \"" + key + "\" is neither a 32-bit integer nor a text";
-            out.clear();
-            return false;
+            return Status::Error("the value of \"" + key + "\" is neither a 32-bit integer nor a text");
         }
         out.emplace(key, std::move(stored));
     }
-    return true;
+    return out;
 }
 
 std::string FormatKeyValueText(const std::map<std::string, MemoryKeyValueStore::Stored>& values) {
@@ -69,28 +60,20 @@ FileKeyValueStore::FileKeyValueStore(std::string path) : path_(std::move(path)) 
 std::string FileKeyValueStore::temporaryPrefix() const { return FileIo::TemporaryPrefix(path_); }
 
 void FileKeyValueStore::Load() {
-    std::string text, error;
-    switch (ReadFileLimited(path_, kMaxStoreFileBytes, text, error)) {
-        case FileReadResult::Missing: return;
-        case FileReadResult::Unreadable: SetAside(error); return;
-        case FileReadResult::Ok: break;
-    }
-    std::map<std::string, Stored> values;
-    std::string reason;
-    if (!ParseKeyValueText(text, values, reason)) {
-        SetAside(reason);
-        return;
-    }
-    ReplaceValues(std::move(values));
+    const Result<FileText> read = ReadFileLimited(path_, kMaxStoreFileBytes);
+    if (!read) return SetAside(read.error());
+    if (read->missing) return;
+    Result<std::map<std::string, Stored>> values = ParseKeyValueText(read->text);
+    if (!values) return SetAside(values.error());
+    ReplaceValues(std::move(*values));
 }
 
 void FileKeyValueStore::SetAside(const std::string& reason) {
-    std::string error;
-    const std::string aside = FileIo::MoveAside(path_, error);
-    if (!aside.empty()) {
-        setAsidePath_ = aside;
+    const Result<std::string> aside = FileIo::MoveAside(path_);
+    if (aside) {
+        setAsidePath_ = *aside;
         Log::Error("stored values in " + path_ + " could not be read (" + reason + "); the file was moved to " +
-                   aside + " and the game starts with no stored values");
+                   *aside + " and the game starts with no stored values");
         return;
     }
     writable_ = false;
@@ -100,10 +83,9 @@ void FileKeyValueStore::SetAside(const std::string& reason) {
 
 bool FileKeyValueStore::Write(const std::map<std::string, Stored>& values) {
     if (!writable_) return false;
-    std::string error;
-    if (!FileIo::WriteAtomically(path_, FormatKeyValueText(values), error)) {
+    if (const Status written = FileIo::WriteAtomically(path_, FormatKeyValueText(values)); !written) {
         // One line per run is enough; the values stay pending and the next save tries again.
-        if (!reportedWriteFailure_) Log::Error("cannot store values: " + error);
+        if (!reportedWriteFailure_) Log::Error("cannot store values: " + written.error());
         reportedWriteFailure_ = true;
         return false;
     }

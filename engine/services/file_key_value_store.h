@@ -10,6 +10,7 @@
 // store refuses to write for this run, so the bad file is never overwritten before it was kept.
 #pragma once
 
+#include "engine/base/status.h"
 #include "engine/services/key_value_store.h"
 
 #include <string>
@@ -46,9 +47,8 @@ private:
     bool reportedWriteFailure_ = false;
 };
 
-// Parses the file format; false with a reason when the text is not a valid store.
-bool ParseKeyValueText(const std::string& text, std::map<std::string, MemoryKeyValueStore::Stored>& out,
-                       std::string& reason);
+// Parses the file format; fails with the reason when the text is not a valid store.
+Result<std::map<std::string, MemoryKeyValueStore::Stored>> ParseKeyValueText(const std::string& text);
 std::string FormatKeyValueText(const std::map<std::string, MemoryKeyValueStore::Stored>& values);
 
 }  // namespace engine

@@ -14,45 +14,44 @@ JsonLinesFile::JsonLinesFile(std::string path) : path_(std::move(path)) {
 }
 
 void JsonLinesFile::Load() {
-    std::string text, error;
     // Only a regular file, and not one past the cap: a FIFO or a device in its place never blocks
     // the start.
     constexpr size_t kMaxBytes = size_t{32} << 20;
-    switch (ReadFileLimited(path_, kMaxBytes, text, error)) {
-        case FileReadResult::Missing: return;
-        case FileReadResult::Unreadable: break;
-        case FileReadResult::Ok: {
-            endsMidLine_ = !text.empty() && text.back() != '\n';
-            std::istringstream in(text);
-            int nonEmpty = 0;
-            for (std::string line; std::getline(in, line);) {
-                if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-                ++nonEmpty;
-                nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
-                if (value.is_object()) lines_.push_back(std::move(value));
-                else ++skipped_;
-            }
-            if (nonEmpty == 0 || !lines_.empty()) {
-                if (skipped_ > 0)
-                    Log::Warning(path_ + ": " + std::to_string(skipped_) + " damaged line" + (skipped_ == 1 ? "" : "s") +
-                                 " skipped");
-                return;
-            }
-            error = "no line of it is a JSON object";
-            lines_.clear();
-            skipped_ = 0;
-            break;
-        }
+    const Result<FileText> read = ReadFileLimited(path_, kMaxBytes);
+    if (!read) return SetAside(read.error());
+    if (read->missing) return;
+    const std::string& text = read->text;
+    endsMidLine_ = !text.empty() && text.back() != '\n';
+    std::istringstream in(text);
+    int nonEmpty = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ++nonEmpty;
+        nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+        if (value.is_object()) lines_.push_back(std::move(value));
+        else ++skipped_;
     }
-    std::string moveError;
-    setAsidePath_ = FileIo::MoveAside(path_, moveError);
-    if (!setAsidePath_.empty()) {
-        Log::Error(path_ + " could not be read (" + error + "); the file was moved to " + setAsidePath_ +
+    if (nonEmpty == 0 || !lines_.empty()) {
+        if (skipped_ > 0)
+            Log::Warning(path_ + ": " + std::to_string(skipped_) + " damaged line" + (skipped_ == 1 ? "" : "s") +
+                         " skipped");
+        return;
+    }
+    lines_.clear();
+    skipped_ = 0;
+    SetAside("no line of it is a JSON object");
+}
+
+void JsonLinesFile::SetAside(const std::string& reason) {
+    const Result<std::string> aside = FileIo::MoveAside(path_);
+    if (aside) {
+        setAsidePath_ = *aside;
+        Log::Error(path_ + " could not be read (" + reason + "); the file was moved to " + setAsidePath_ +
                    " and starts afresh");
         return;
     }
     writable_ = false;
-    Log::Error(path_ + " could not be read (" + error + ") and could not be moved aside (" + moveError +
+    Log::Error(path_ + " could not be read (" + reason + ") and could not be moved aside (" + aside.error() +
                "); nothing will be added to it in this run");
 }
 
@@ -64,10 +63,10 @@ void JsonLinesFile::ReportWriteFailure(const std::string& error) {
 bool JsonLinesFile::Append(const nlohmann::json& line) {
     lines_.push_back(line);
     if (!writable_) return false;
-    std::string error;
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (!FileIo::AppendLine(path_, (endsMidLine_ ? "\n" : "") + text, error, FileIo::Flush::ToDisk)) {
-        ReportWriteFailure(error);
+    if (const Status written = FileIo::AppendLine(path_, (endsMidLine_ ? "\n" : "") + text, FileIo::Flush::ToDisk);
+        !written) {
+        ReportWriteFailure(written.error());
         return false;
     }
     endsMidLine_ = false;
@@ -79,9 +78,8 @@ bool JsonLinesFile::Rewrite(std::vector<nlohmann::json> lines) {
     if (!writable_) return false;
     std::string text;
     for (const auto& line : lines_) text += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!FileIo::WriteAtomically(path_, text, error)) {
-        ReportWriteFailure(error);
+    if (const Status written = FileIo::WriteAtomically(path_, text); !written) {
+        ReportWriteFailure(written.error());
         return false;
     }
     endsMidLine_ = false;

@@ -34,6 +34,8 @@ public:
 
 private:
     void Load();
+    // Moves the file that could not be read out of the way (or, failing that, stops writing to it).
+    void SetAside(const std::string& reason);
     void ReportWriteFailure(const std::string& error);
 
     std::string path_;

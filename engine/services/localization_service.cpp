@@ -27,26 +27,25 @@ std::pair<std::string, std::string> LanguageAndRegion(const std::string& locale)
     return {name.substr(0, name.find('-')), name};
 }
 
-bool ReadTable(const nlohmann::json& doc, const char* key, std::map<std::string, std::string>& out,
-               std::string& error) {
-    if (!doc.contains(key)) return true;
+Status ReadTable(const nlohmann::json& doc, const char* key, std::map<std::string, std::string>& out) {
+    if (!doc.contains(key)) return Status::Ok();
     const nlohmann::json& table = doc[key];
-    if (!table.is_object()) return error = std::string("/") + key + ": expected an object", false;
+    if (!table.is_object()) return Status::Error(std::string("/") + key + ": expected an object");
     for (auto& [k, v] : table.items()) {
-        if (!v.is_string()) return error = std::string("/") + key + "/" + k + ": expected a text", false;
+        if (!v.is_string()) return Status::Error(std::string("/") + key + "/" + k + ": expected a text");
         out[k] = v.get<std::string>();
     }
-    return true;
+    return Status::Ok();
 }
 
 // A voice clip is an asset: its path may not lead out of the assets folder.
-bool VoicePathsStayInAssets(const std::map<std::string, std::string>& voice, std::string& error) {
+Status VoicePathsStayInAssets(const std::map<std::string, std::string>& voice) {
     for (auto& [key, path] : voice) {
         if (path.empty() || Assets::StaysInside(path)) continue;
-        error = "/voice/" + PointerEscape(key) + ": expected a path inside the assets folder, found \"" + path + "\"";
-        return false;
+        return Status::Error("/voice/" + PointerEscape(key) + ": expected a path inside the assets folder, found \"" +
+                             path + "\"");
     }
-    return true;
+    return Status::Ok();
 }
 
 }  // namespace
@@ -88,46 +87,46 @@ std::vector<LanguageInfo> LocalizationService::Languages() const {
     return out;
 }
 
-bool LocalizationService::Parse(const nlohmann::json& doc, Language& language, std::string& error) {
+Result<LocalizationService::Language> LocalizationService::Parse(const nlohmann::json& doc) {
     if (!doc.is_object() || !doc.contains("code") || !doc["code"].is_string()) {
-        error = "/code: expected a text";
-        return false;
+        return Status::Error("/code: expected a text");
     }
+    Language language;
     language.info.code = doc["code"].get<std::string>();
     const auto description = doc.find("description");
     const bool described = description != doc.end() && description->is_string();
     language.info.description = described ? description->get<std::string>() : language.info.code;
-    return ReadTable(doc, "texts", language.texts, error) && ReadTable(doc, "voice", language.voice, error) &&
-           VoicePathsStayInAssets(language.voice, error);
+    if (Status texts = ReadTable(doc, "texts", language.texts); !texts) return texts;
+    if (Status voice = ReadTable(doc, "voice", language.voice); !voice) return voice;
+    if (Status paths = VoicePathsStayInAssets(language.voice); !paths) return paths;
+    return language;
 }
 
 Status LocalizationService::AddLanguage(const nlohmann::json& doc) {
-    Language language;
-    std::string reason;
-    if (!Parse(doc, language, reason)) return Status::Error(reason);
-    failed_.erase(language.info.code);
-    loaded_[language.info.code] = std::move(language);
+    Result<Language> language = Parse(doc);
+    if (!language) return language.status();
+    failed_.erase(language->info.code);
+    loaded_[language->info.code] = std::move(*language);
     return Status::Ok();
 }
 
 const LocalizationService::Language* LocalizationService::Load(const std::string& code) const {
     const std::string path = Assets::FullPath("i18n/" + code + ".json");
-    nlohmann::json doc;
-    std::string error;
-    if (!ReadJsonFile(path, doc, error)) {
-        Log::Error("language file " + path + ": " + error);
+    const Result<nlohmann::json> doc = ReadJsonFile(path);
+    if (!doc) {
+        Log::Error("language file " + path + ": " + doc.error());
         return nullptr;
     }
-    Language language;
-    if (!Parse(doc, language, error)) {
-        Log::Error(path + ": " + error);
+    Result<Language> language = Parse(*doc);
+    if (!language) {
+        Log::Error(path + ": " + language.error());
         return nullptr;
     }
-    if (language.info.code != code) {
+    if (language->info.code != code) {
         Log::Error(path + ": /code: expected \"" + code + "\"");
         return nullptr;
     }
-    return &(loaded_[code] = std::move(language));
+    return &(loaded_[code] = std::move(*language));
 }
 
 const LocalizationService::Language* LocalizationService::Find(const std::string& code) const {

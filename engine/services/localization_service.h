@@ -66,7 +66,7 @@ private:
         std::map<std::string, std::string> texts;
         std::map<std::string, std::string> voice;
     };
-    static bool Parse(const nlohmann::json& doc, Language& language, std::string& error);
+    static Result<Language> Parse(const nlohmann::json& doc);
     const Language* Find(const std::string& code) const;
     const Language* Load(const std::string& code) const;
     void Notify();

@@ -295,9 +295,8 @@ std::string PlayHistory::ExportCsv(const std::string& csvPath) const {
                 std::to_string(t.first) + "," + std::to_string(t.second) + "," + std::to_string(t.result) + "," +
                 answers + "," + seconds + "," + OutcomeName(t.outcome) + ",,,,\n";
     }
-    std::string error;
-    if (!engine::FileIo::WriteAtomically(csvPath, text, error)) {
-        engine::Log::Error("cannot export the play history: " + error);
+    if (const engine::Status written = engine::FileIo::WriteAtomically(csvPath, text); !written) {
+        engine::Log::Error("cannot export the play history: " + written.error());
         return "";
     }
     return csvPath;

@@ -46,10 +46,9 @@ protected:
         recorder = bird->AddComponent<Recorder>();
         recorder->label = "bird";
         auto* animator = bird->AddComponent<Animator>();
-        std::string error;
-        auto controller = AnimatorController::FromJson(data, "bird", error);
-        EXPECT_TRUE(controller) << error;
-        animator->controller.Set(controller, "bird");
+        const auto controller = AnimatorController::FromJson(data, "bird");
+        EXPECT_TRUE(controller) << controller.error();
+        animator->controller.Set(controller ? *controller : nullptr, "bird");
         world.Frame(1.0f / 60.0f);  // enters the default state
         CallLog().clear();
         return animator;

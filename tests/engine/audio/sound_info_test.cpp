@@ -33,9 +33,8 @@ TEST(WavInfo, FramesRateAndChannelsFromTheHeaders) {
     };
     for (const WavCase& c : cases) {
         SCOPED_TRACE(c.label);
-        std::string error;
-        auto info = ReadWavInfo(MakeWav(c.shape), error);
-        ASSERT_TRUE(info) << error;
+        auto info = ReadWavInfo(MakeWav(c.shape));
+        ASSERT_TRUE(info) << info.error();
         EXPECT_EQ(info->frames, c.frames);
         EXPECT_EQ(info->frequency, c.frequency);
         EXPECT_EQ(info->channels, c.channels);
@@ -59,9 +58,9 @@ TEST(WavInfo, BrokenHeadersAreRefusedWithAReason) {
     };
     for (const auto& [label, bytes] : cases) {
         SCOPED_TRACE(label);
-        std::string error;
-        EXPECT_FALSE(ReadWavInfo(bytes, error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = ReadWavInfo(bytes);
+        EXPECT_FALSE(refused);
+        EXPECT_FALSE(refused.error().empty());
     }
 }
 
@@ -114,9 +113,8 @@ TEST(OggVorbisInfo, LengthIsTheLastGranuleOfTheVorbisStream) {
     };
     for (const auto& [label, bytes] : cases) {
         SCOPED_TRACE(label);
-        std::string error;
-        auto info = ReadOggVorbisInfo(bytes, error);
-        ASSERT_TRUE(info) << error;
+        auto info = ReadOggVorbisInfo(bytes);
+        ASSERT_TRUE(info) << info.error();
         EXPECT_EQ(info->frequency, 48000);
         EXPECT_EQ(info->channels, 2);
         EXPECT_EQ(info->frames, 96000);
@@ -124,9 +122,8 @@ TEST(OggVorbisInfo, LengthIsTheLastGranuleOfTheVorbisStream) {
     }
     // A file cut in its last page keeps the length of the pages that are whole.
     const std::string cut = (head + audio).substr(0, (head + audio).size() - 3);
-    std::string error;
-    auto info = ReadOggVorbisInfo(cut, error);
-    ASSERT_TRUE(info) << error;
+    auto info = ReadOggVorbisInfo(cut);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frames, 24000);
 }
 
@@ -139,9 +136,9 @@ TEST(OggVorbisInfo, StreamsWithoutAVorbisHeaderAreRefused) {
     };
     for (const auto& [label, bytes] : cases) {
         SCOPED_TRACE(label);
-        std::string error;
-        EXPECT_FALSE(ReadOggVorbisInfo(bytes, error));
-        EXPECT_FALSE(error.empty());
+        const auto refused = ReadOggVorbisInfo(bytes);
+        EXPECT_FALSE(refused);
+        EXPECT_FALSE(refused.error().empty());
     }
 }
 
@@ -151,9 +148,8 @@ TEST(OggVorbisInfo, AFileFromTheEncoder) {
                      std::ios::binary);
     ASSERT_TRUE(in);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto info = ReadSoundInfo(bytes, error);
-    ASSERT_TRUE(info) << error;
+    auto info = ReadSoundInfo(bytes);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frequency, 22050);
     EXPECT_EQ(info->channels, 1);
     EXPECT_EQ(info->frames, 16538);
@@ -174,21 +170,20 @@ std::string OpusIdentification(int channels, int preSkip) {
 TEST(OggOpusInfo, LengthIsTheLastGranuleLessThePreSkip) {
     const std::string bytes = OggPage(0x02, 0, 5, 0, OpusIdentification(1, 312)) + OggPage(0, 0, 5, 1, "OpusTags") +
                               OggPage(0, 24312, 5, 2, "a") + OggPage(0x04, 48312, 5, 3, "b");
-    std::string error;
-    auto info = ReadSoundInfo(bytes, error);
-    ASSERT_TRUE(info) << error;
+    auto info = ReadSoundInfo(bytes);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frequency, 48000);
     EXPECT_EQ(info->channels, 1);
     EXPECT_EQ(info->frames, 48000);
     // A stream that ends inside its pre-skip is empty, not negative.
-    info = ReadOggOpusInfo(OggPage(0x02, 0, 5, 0, OpusIdentification(1, 312)) + OggPage(0x04, 100, 5, 1, "b"), error);
-    ASSERT_TRUE(info) << error;
+    info = ReadOggOpusInfo(OggPage(0x02, 0, 5, 0, OpusIdentification(1, 312)) + OggPage(0x04, 100, 5, 1, "b"));
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frames, 0);
     // Neither codec: both are named in the error.
-    EXPECT_FALSE(ReadSoundInfo(OggPage(0x02, 0, 1, 0, "Speex   ....") + OggPage(0, 480, 1, 1, "x"), error));
-    EXPECT_NE(error.find("Vorbis"), std::string::npos) << error;
-    EXPECT_NE(error.find("Opus"), std::string::npos) << error;
-    EXPECT_FALSE(ReadOggOpusInfo(OggPage(0x02, 0, 1, 0, "OpusHead"), error));  // cut short
+    const auto neither = ReadSoundInfo(OggPage(0x02, 0, 1, 0, "Speex   ....") + OggPage(0, 480, 1, 1, "x"));
+    EXPECT_FALSE(neither);
+    EXPECT_EQ(neither.error(), "no Ogg/Vorbis stream; no Ogg/Opus stream");
+    EXPECT_FALSE(ReadOggOpusInfo(OggPage(0x02, 0, 1, 0, "OpusHead")));  // cut short
 }
 
 TEST(OggOpusInfo, AFileFromTheEncoder) {
@@ -197,18 +192,17 @@ TEST(OggOpusInfo, AFileFromTheEncoder) {
                      std::ios::binary);
     ASSERT_TRUE(in);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    auto info = ReadSoundInfo(bytes, error);
-    ASSERT_TRUE(info) << error;
+    auto info = ReadSoundInfo(bytes);
+    ASSERT_TRUE(info) << info.error();
     EXPECT_EQ(info->frequency, 48000);
     EXPECT_EQ(info->channels, 1);
     EXPECT_EQ(info->frames, 24000);
 }
 
 TEST(SoundInfo, OtherFormatsAreRefused) {
-    std::string error;
-    EXPECT_FALSE(ReadSoundInfo("ID3\x03 an mp3 file", error));
-    EXPECT_FALSE(error.empty());
+    const auto refused = ReadSoundInfo("ID3\x03 an mp3 file");
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error().empty());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using engine::FileReadResult;
+enum class Found { Text, Missing, Fault };
 
 TEST(FileRead, OnlyAnAbsentFileReadsAsMissing) {
     testing_support::TempFolder folder;
@@ -19,19 +19,23 @@ TEST(FileRead, OnlyAnAbsentFileReadsAsMissing) {
     ASSERT_EQ(::symlink("loop", folder.File("loop").c_str()), 0);  // a link to itself
     struct Case {
         std::string path;
-        FileReadResult expected;
+        Found expected;
     } cases[] = {
-        {folder.File("plain.json"), FileReadResult::Ok},
-        {folder.File("absent.json"), FileReadResult::Missing},
-        {folder.File("plain.json/under-a-file.json"), FileReadResult::Missing},
-        {folder.File("loop"), FileReadResult::Unreadable},
-        {folder.path(), FileReadResult::Unreadable},  // a folder in the file's place
+        {folder.File("plain.json"), Found::Text},
+        {folder.File("absent.json"), Found::Missing},
+        {folder.File("plain.json/under-a-file.json"), Found::Missing},
+        {folder.File("loop"), Found::Fault},
+        {folder.path(), Found::Fault},  // a folder in the file's place
     };
     for (const Case& c : cases) {
-        std::string text, error;
-        EXPECT_EQ(engine::ReadFileLimited(c.path, 1 << 20, text, error), c.expected) << c.path << ": " << error;
-        if (c.expected == FileReadResult::Unreadable) {
-            EXPECT_FALSE(error.empty()) << c.path;
+        const engine::Result<engine::FileText> read = engine::ReadFileLimited(c.path, 1 << 20);
+        const Found found = !read ? Found::Fault : read->missing ? Found::Missing : Found::Text;
+        EXPECT_EQ(found, c.expected) << c.path << ": " << read.error();
+        if (found == Found::Fault) {
+            EXPECT_NE(read.error().find(c.path), std::string::npos) << "the fault names the file: " << read.error();
+        }
+        if (found == Found::Text) {
+            EXPECT_EQ(read->text, "{}");
         }
     }
 }

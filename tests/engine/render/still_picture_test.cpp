@@ -157,3 +157,68 @@ TEST_F(StillPictureTest, FramesAreTheSameWithAndWithoutTheKeptPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frames of `script` (frame number -> the state of that frame) drawn with and without the
+// kept picture, and what the kept one drew into the picture each frame.
+struct KeptAndPlain {
+    std::vector<std::vector<uint32_t>> kept, plain;
+    std::vector<int> layersDrawn;
+};
+
+class KeptPictureLayersTest : public StillPictureTest {
+protected:
+    KeptAndPlain Run(int frames, const std::function<void(int)>& script) {
+        KeptAndPlain out;
+        for (int pass = 0; pass < 2; ++pass) {
+            render->SetStaticCaching(pass == 0);
+            for (int f = 0; f < frames; ++f) {
+                script(f);
+                Frames();
+                (pass == 0 ? out.kept : out.plain).push_back(Frame());
+                if (pass == 0) out.layersDrawn.push_back(render->lastFrameStats().keptLayersDrawn);
+            }
+        }
+        return out;
+    }
+    static void ExpectSameFrames(const KeptAndPlain& run) {
+        for (size_t f = 0; f < run.kept.size(); ++f) {
+            size_t differ = 0;
+            for (size_t i = 0; i < run.kept[f].size(); ++i) differ += run.kept[f][i] != run.plain[f][i];
+            EXPECT_EQ(differ, 0u) << "pixels differ in frame " << f;
+        }
+    }
+};
+
+// A tile near the top of the kept part changes now and then (as a bird that settles on a perch
+// and flies off again): the picture is remade from the tiles below it, not from nothing, and
+// every frame is the same as one drawn without the kept picture.
+TEST_F(KeptPictureLayersTest, ATileThatComesAndGoesIsRedrawnOnTopOfTheOnesBelow) {
+    BuildScene();
+    SpriteRenderer* blinking = world.Find("Tile8")->GetComponent<SpriteRenderer>();
+    SpriteRenderer* low = world.Find("Tile1")->GetComponent<SpriteRenderer>();
+    const Vec3 perch = blinking->transform().position();
+    const Color lowColor = low->color;
+    const auto changed = [](int f, int from, int to) { return f >= from && f < to; };
+    const KeptAndPlain run = Run(60, [&](int f) {
+        mover->transform().SetPosition({-3 + 0.1f * f, -4 + 0.15f * f, 0});
+        const bool away = changed(f, 10, 11) || changed(f, 20, 22) || changed(f, 30, 31) || changed(f, 50, 51);
+        blinking->transform().SetPosition(away ? perch + Vec3{1.5f, 2, 0} : perch);
+        // A tile below the floor: the picture has to be drawn from the background up again.
+        low->color = changed(f, 40, 41) ? Color{1, 0, 1, 1} : lowColor;
+    });
+    ExpectSameFrames(run);
+    // Frame 10 draws 8 tiles into the picture (and keeps them as the floor), frame 14 puts the
+    // two top ones back on; from then on only those two are drawn.
+    EXPECT_EQ(run.layersDrawn[10], 8);
+    EXPECT_EQ(run.layersDrawn[14], 2);
+    EXPECT_EQ(run.layersDrawn[20], 0) << "the floor is copied, nothing drawn";
+    EXPECT_EQ(run.layersDrawn[25], 2);
+    EXPECT_EQ(run.layersDrawn[30], 0);
+    EXPECT_EQ(run.layersDrawn[40], 1) << "below the floor: from the background, one tile (the new floor)";
+    EXPECT_EQ(run.layersDrawn[44], 9);
+    EXPECT_EQ(run.layersDrawn[50], 7) << "on the one-tile floor, which stays as it is";
+}
+
+}  // namespace

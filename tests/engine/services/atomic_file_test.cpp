@@ -12,12 +12,12 @@ TEST(FileIo, AFolderThatCannotBeMadeIsAFailureWithItsReason) {
     testing_support::TempFolder folder;
     folder.Write("file", "x");
     for (const std::string& below : {folder.File("file"), folder.File("file/a"), folder.File("file/a/b/c")}) {
-        std::string error;
-        EXPECT_FALSE(engine::FileIo::MakeFolders(below, error)) << below;
-        EXPECT_NE(error.find(folder.File("file")), std::string::npos) << below << ": " << error;
+        const engine::Status made = engine::FileIo::MakeFolders(below);
+        EXPECT_FALSE(made) << below;
+        EXPECT_NE(made.error().find(folder.File("file")), std::string::npos) << below << ": " << made.error();
     }
-    std::string error;
-    EXPECT_TRUE(engine::FileIo::MakeFolders(folder.File("new/deep/er"), error)) << error;
+    const engine::Status made = engine::FileIo::MakeFolders(folder.File("new/deep/er"));
+    EXPECT_TRUE(made) << made.error();
     EXPECT_TRUE(engine::FileIo::Exists(folder.File("new/deep/er")));
 }
 

@@ -253,17 +253,20 @@ TEST_F(FileStoreTest, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
 }
 
 TEST_F(FileStoreTest, ABadFileIsMovedAsideNamedInTheLogAndTheStoreStartsEmpty) {
-    const std::vector<std::pair<std::string, std::string>> bad = {
-        {"not json", "PlayMusic=1"},
-        {"truncated", "{\"PlayMusic\": 1, \"Langu"},
-        {"empty", ""},
-        {"a list", "[1, 2]"},
-        {"a fraction", "{\"ScoreAdd10\": 1.5}"},
-        {"beyond 32 bits", "{\"ScoreAdd10\": 4294967296}"},
-        {"a nested value", "{\"ScoreAdd10\": [1]}"},
-        {"a null", "{\"Language\": null}"},
+    const std::string notANumber = " is neither a 32-bit integer nor a text";
+    const struct {
+        std::string what, text, reason;
+    } bad[] = {
+        {"not json", "PlayMusic=1", "(the file is not valid JSON)"},
+        {"truncated", "{\"PlayMusic\": 1, \"Langu", "(the file is not valid JSON)"},
+        {"empty", "", "(the file is empty)"},
+        {"a list", "[1, 2]", "(expected a JSON object of keys)"},
+        {"a fraction", "{\"ScoreAdd10\": 1.5}", "the value of \"ScoreAdd10\"" + notANumber},
+        {"beyond 32 bits", "{\"ScoreAdd10\": 4294967296}", "the value of \"ScoreAdd10\"" + notANumber},
+        {"a nested value", "{\"ScoreAdd10\": [1]}", "the value of \"ScoreAdd10\"" + notANumber},
+        {"a null", "{\"Language\": null}", "the value of \"Language\"" + notANumber},
     };
-    for (auto& [what, text] : bad) {
+    for (auto& [what, text, reason] : bad) {
         SCOPED_TRACE(what);
         std::filesystem::remove_all(folder.path());
         std::filesystem::create_directories(folder.path());
@@ -276,6 +279,7 @@ TEST_F(FileStoreTest, ABadFileIsMovedAsideNamedInTheLogAndTheStoreStartsEmpty) {
         EXPECT_FALSE(std::filesystem::exists(Path()));
         EXPECT_TRUE(trace.Logged("error", Path()));
         EXPECT_TRUE(trace.Logged("error", store.setAsidePath()));
+        EXPECT_TRUE(trace.Logged("error", reason));
         // The next write makes a fresh file and leaves the bad one as it was.
         store.SetInt("LevelDificculty", 2);
         ASSERT_TRUE(store.Save());
