@@ -4,6 +4,7 @@
 
 #include "engine/render/painter.h"
 
+#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -219,6 +220,26 @@ TEST_F(KeptPictureLayersTest, ATileThatComesAndGoesIsRedrawnOnTopOfTheOnesBelow)
     EXPECT_EQ(run.layersDrawn[40], 1) << "below the floor: from the background, one tile (the new floor)";
     EXPECT_EQ(run.layersDrawn[44], 9);
     EXPECT_EQ(run.layersDrawn[50], 7) << "on the one-tile floor, which stays as it is";
+}
+
+
+// A crowd of overlapping movers (a balloon rain): where they were is put back from the kept
+// picture once, not once per box, and no trail is left anywhere.
+TEST_F(KeptPictureLayersTest, WhereACrowdOfMoversWasIsPutBack) {
+    BuildScene();
+    std::vector<SpriteRenderer*> crowd;
+    for (int i = 0; i < 16; ++i) crowd.push_back(AddSprite("Balloon" + std::to_string(i), {1, 0.5f, 0, 0.8f}, {}, 40));
+    int partial = 0;
+    const KeptAndPlain run = Run(24, [&](int f) {
+        const float t = static_cast<float>(f);
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const float k = static_cast<float>(i);
+            crowd[i]->transform().SetPosition({-2 + 0.17f * t + 0.07f * k, 6 - 0.5f * t - 0.09f * k, 0});
+        }
+        partial += render->lastFrameStats().partialCopies;
+    });
+    ExpectSameFrames(run);
+    EXPECT_GE(partial, 15) << "the movers' boxes add up to most of the view, their bands do not";
 }
 
 }  // namespace
