@@ -50,6 +50,7 @@ struct RenderSystem::CameraCache {
     // changed: when renderers at the top of the kept part come and go (a bird that settles and
     // flies off), the picture is remade from that part instead of from nothing.
     KeptPicture held, floor;
+    uint64_t lastView = 0;  // the camera's placement in the last frame
     // What the screen showed of the kept picture after the last frame's copy.
     uint64_t shownHash = 0;
     Rect shownPixels;
@@ -359,6 +360,13 @@ void RenderSystem::ClearView(const Camera& camera, Rect pixels, bool wholeTarget
 bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                                    const Affine2D& worldToScreen) {
     if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1) return false;
+    // While the camera moves or zooms every picture is new: drawn straight to the screen, the
+    // kept one would only add a copy.
+    StateHash view;
+    view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
+    const bool moving = view.value() != cache.lastView;
+    cache.lastView = view.value();
+    if (moving) return false;
     const int w = std::max(1, static_cast<int>(pixels.width)), h = std::max(1, static_cast<int>(pixels.height));
     StateHash key;
     key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));
@@ -372,8 +380,6 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
     }
     if (!cache.valid || cache.pictureHash != key.value()) {
         if (!cache.valid) cache.held.valid = false;
-        StateHash view;
-        view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
         Affine2D local = worldToScreen;
         local.tx -= pixels.x;
         local.ty -= pixels.y;
