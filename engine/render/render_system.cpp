@@ -227,10 +227,14 @@ void RenderSystem::DrawPreparedFrame() {
     GUI::ResetState();
 }
 
+// The list is kept while the world keeps its shape (no component added or removed).
 void RenderSystem::CollectRenderers() {
-    renderers_.clear();
     World* world = world_ ? world_ : World::CurrentOrNull();
+    if (world && world == collectedFrom_ && world->shapeVersion() == collectedShape_) return;
+    renderers_.clear();
+    collectedFrom_ = world;
     if (!world) return;
+    collectedShape_ = world->shapeVersion();
     for (Component* c : world->allComponents()) {
         if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
     }
