@@ -138,6 +138,14 @@ private:
         Ref<Object> target;
     };
 
+    // The systems and the locals are both lists of (type, owner of one value of that type).
+    template <class T, class List>
+    static T* FindByType(const List& list) {
+        for (auto& [type, held] : list) {
+            if (type == typeid(T)) return static_cast<T*>(held.get());
+        }
+        return nullptr;
+    }
     // By index: a phase may make a system on first use (a press that starts a scene load).
     template <class F>
     void ForEachSystem(F&& f) {
@@ -228,10 +236,7 @@ S& World::System() {
 
 template <class S>
 S* World::FindSystem() const {
-    for (auto& [type, system] : systems_) {
-        if (type == typeid(S)) return static_cast<S*>(system.get());
-    }
-    return nullptr;
+    return FindByType<S>(systems_);
 }
 
 template <class T>
@@ -245,10 +250,7 @@ T& World::Local() {
 
 template <class T>
 T* World::FindLocal() const {
-    for (auto& [type, value] : locals_) {
-        if (type == typeid(T)) return static_cast<T*>(value.get());
-    }
-    return nullptr;
+    return FindByType<T>(locals_);
 }
 
 }  // namespace engine
