@@ -22,8 +22,8 @@ bool NetworkReachable() {
 std::string RateUsScript::StorePage() { return kStorePrefix + engine::Services::Application().identifier(); }
 
 engine::LocalDateTime RateUsScript::LastShown(const std::string& text) {
-    if (auto parsed = engine::ParseLocalDateTime(text)) return *parsed;
-    return engine::LocalDateTime{1, 1, 1, 0, 0, 0};
+    const engine::Result<engine::LocalDateTime> parsed = engine::ParseLocalDateTime(text);
+    return parsed ? *parsed : engine::LocalDateTime{1, 1, 1, 0, 0, 0};
 }
 
 bool RateUsScript::AutomaticOpeningDue() {
