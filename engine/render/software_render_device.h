@@ -2,10 +2,10 @@
 // shown in a window's surface when it has one.
 #pragma once
 
+#include "engine/render/dirty_tiles.h"
 #include "engine/render/render_device.h"
 #include "engine/render/software_rasterizer.h"
 
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,16 +44,16 @@ public:
     };
     // Compares the frame with what is shown in bands of kBandRows rows and writes what differs
     // into `shown` (everything when `everything`), in one pass; returns, per band, the columns
-    // from the first to past the last that changed. `touched` (per band, columns from first to
-    // past the last) limits where to look; without it every pixel is compared.
-    static constexpr int kBandRows = 16;
-    using Span = std::pair<int, int>;
+    // from the first to past the last that changed. `touched` (tiles of a picture of this size)
+    // limits where to look; without it every pixel is compared.
+    static constexpr int kBandRows = DirtyTiles::kRows;
     static std::vector<PixelBox> ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
-                                             bool everything, const std::vector<Span>* touched);
+                                             bool everything, const DirtyTiles* touched);
 
 private:
     PixelTarget Current();
     void Touch(const Vec2 corners[4]);
+    bool CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
@@ -65,16 +65,28 @@ private:
     // What the window shows, for a window surface whose layout ShowChanges does not write.
     std::vector<uint32_t> shown_;
     bool showAll_ = true;
-    std::vector<Span> touched_;  // per band, since the last Present
-    bool touchedAll_ = true;
+    DirtyTiles touched_;  // what the screen's draws may have changed since the last Present
     std::vector<PixelBox> shownAreas_;
+
+    // The last opaque copy of a whole picture at its own size onto the screen (the kept still
+    // picture), and what was drawn on the screen since: copied again from the same pixels to
+    // the same place, only those tiles need it.
+    struct KeptCopy {
+        const Texture* texture = nullptr;
+        uint64_t serial = 0;
+        Rect source;
+        PixelBox box;  // the pixels it wrote
+        bool operator==(const KeptCopy& o) const;
+    };
+    KeptCopy kept_;
+    DirtyTiles sinceKept_;
 
     // Scaled screen draws repeated unchanged from the last frame (still sprites drawn over or
     // after a moving one) keep their resampled pixels, within a budget; one frame unused and
     // they go.
     struct DrawKey {
         const Texture* texture;
-        uint64_t version;
+        uint64_t serial;
         Rect source;
         Parallelogram place;
         bool operator==(const DrawKey& o) const;
