@@ -5,15 +5,46 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace engine {
+namespace {
+
+// The game reads no typed text, so while SDL starts its video the input method need not parse
+// the locale's table of compose sequences (thousands of lines: about half of SDL's start under
+// X). It is pointed at an empty file for that moment, unless the player chose a table, and the
+// setting is put back afterwards, so that programs the game opens later keep the player's own.
+class NoComposeTableWhileStarting {
+public:
+    NoComposeTableWhileStarting() {
+        if (const char* chosen = std::getenv(kVariable)) before_ = chosen;
+        else setenv(kVariable, "/dev/null", 1);
+    }
+    ~NoComposeTableWhileStarting() {
+        if (!before_) unsetenv(kVariable);
+    }
+    NoComposeTableWhileStarting(const NoComposeTableWhileStarting&) = delete;
+    NoComposeTableWhileStarting& operator=(const NoComposeTableWhileStarting&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    std::optional<std::string> before_;
+};
+
+}  // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Touches are fed as fingers; the mouse events SDL makes up from them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return Status::Error(std::string("cannot start the video system: ") + SDL_GetError());
+    {
+        const NoComposeTableWhileStarting quick;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return Status::Error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -49,6 +50,7 @@ struct RenderSystem::CameraCache {
     // changed: when renderers at the top of the kept part come and go (a bird that settles and
     // flies off), the picture is remade from that part instead of from nothing.
     KeptPicture held, floor;
+    uint64_t lastView = 0;  // the camera's placement in the last frame
     // What the screen showed of the kept picture after the last frame's copy.
     uint64_t shownHash = 0;
     Rect shownPixels;
@@ -358,6 +360,13 @@ void RenderSystem::ClearView(const Camera& camera, Rect pixels, bool wholeTarget
 bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                                    const Affine2D& worldToScreen) {
     if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1) return false;
+    // While the camera moves or zooms every picture is new: drawn straight to the screen, the
+    // kept one would only add a copy.
+    StateHash view;
+    view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
+    const bool moving = view.value() != cache.lastView;
+    cache.lastView = view.value();
+    if (moving) return false;
     const int w = std::max(1, static_cast<int>(pixels.width)), h = std::max(1, static_cast<int>(pixels.height));
     StateHash key;
     key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));
@@ -371,8 +380,6 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
     }
     if (!cache.valid || cache.pictureHash != key.value()) {
         if (!cache.valid) cache.held.valid = false;
-        StateHash view;
-        view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
         Affine2D local = worldToScreen;
         local.tx -= pixels.x;
         local.ty -= pixels.y;
@@ -464,6 +471,47 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
     held.valid = true;
 }
 
+namespace {
+// What to copy back of a kept picture shown at `dest` so that every area drawn over it is
+// covered: in bands of rows, from the leftmost to the rightmost area that reaches into each
+// (boxes that overlap, as a crowd of balloons does, are copied once, not once each). Whole
+// pixels, a pixel wider each way, so that smoothed edges are covered.
+std::vector<Rect> RestoredParts(const std::vector<Rect>& areas, const Rect& dest) {
+    constexpr int kBand = 16;
+    const auto whole = [](float v) { return v == std::floor(v); };
+    if (!whole(dest.x) || !whole(dest.y) || !whole(dest.width) || !whole(dest.height)) return {dest};
+    const int top = static_cast<int>(dest.y), bottom = static_cast<int>(dest.y + dest.height);
+    const int left = static_cast<int>(dest.x), right = static_cast<int>(dest.x + dest.width);
+    const int bands = std::max(0, (bottom - top + kBand - 1) / kBand);
+    std::vector<std::pair<int, int>> spans(static_cast<size_t>(bands), {right, left});
+    for (const Rect& a : areas) {
+        const int x0 = std::max(left, static_cast<int>(std::floor(a.x)) - 1);
+        const int x1 = std::min(right, static_cast<int>(std::ceil(a.x + a.width)) + 1);
+        const int y0 = std::max(top, static_cast<int>(std::floor(a.y)) - 1);
+        const int y1 = std::min(bottom, static_cast<int>(std::ceil(a.y + a.height)) + 1);
+        if (x1 <= x0 || y1 <= y0) continue;
+        for (int b = (y0 - top) / kBand; b <= (y1 - 1 - top) / kBand; ++b) {
+            spans[b].first = std::min(spans[b].first, x0);
+            spans[b].second = std::max(spans[b].second, x1);
+        }
+    }
+    std::vector<Rect> parts;
+    for (int b = 0; b < bands; ++b) {
+        const auto [x0, x1] = spans[b];
+        if (x1 <= x0) continue;
+        const int y0 = top + b * kBand, y1 = std::min(bottom, y0 + kBand);
+        // A band that spans the same columns as the one above it is copied with it.
+        if (!parts.empty() && parts.back().x == x0 && parts.back().x + parts.back().width == x1 &&
+            parts.back().y + parts.back().height == y0) {
+            parts.back().height += static_cast<float>(y1 - y0);
+            continue;
+        }
+        parts.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)});
+    }
+    return parts;
+}
+}  // namespace
+
 // The screen still holds last frame's copy of the kept picture, except where something was
 // drawn over it since: when the picture is the same, only those areas are copied again.
 void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels) {
@@ -474,18 +522,12 @@ void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rec
     std::vector<Rect> areas;
     if (tracked) areas = device_->TakeDrawnAreas(&everything);
     const bool same = cache.shownHash == cache.pictureHash && cache.shownPixels == pixels;
+    std::vector<Rect> parts;
+    if (tracked && same && !everything) parts = RestoredParts(areas, dest);
     float area = 0;
-    for (const Rect& a : areas) area += a.width * a.height;
-    if (tracked && same && !everything && area < 0.6f * pixels.width * pixels.height) {
-        for (const Rect& a : areas) {
-            const float x0 = std::max(a.x, dest.x), y0 = std::max(a.y, dest.y);
-            const float x1 = std::min(a.x + a.width, dest.x + dest.width), y1 = std::min(a.y + a.height, dest.y + dest.height);
-            if (x1 <= x0 || y1 <= y0) continue;
-            // Whole pixels, a pixel wider each way, so that smoothed edges are covered.
-            const float px0 = std::max(dest.x, std::floor(x0) - 1), py0 = std::max(dest.y, std::floor(y0) - 1);
-            const float px1 = std::min(dest.x + dest.width, std::ceil(x1) + 1);
-            const float py1 = std::min(dest.y + dest.height, std::ceil(y1) + 1);
-            const Rect part{px0, py0, px1 - px0, py1 - py0};
+    for (const Rect& p : parts) area += p.width * p.height;
+    if (tracked && same && !everything && area < 0.8f * pixels.width * pixels.height) {
+        for (const Rect& part : parts) {
             const TextureRegion source{cache.picture.get(), {part.x - dest.x, part.y - dest.y, part.width, part.height}};
             device_->Copy(source, part, 0, false, false, Color::White(), BlendMode::Opaque);
         }

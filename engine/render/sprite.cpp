@@ -35,9 +35,9 @@ TextureRegion Sprite::RegionFor(float widthPx, float heightPx) const {
     const float wholeW = widthPx * static_cast<float>(texture_->width()) / std::max(rect_.width, 1.0f);
     const float wholeH = heightPx * static_cast<float>(texture_->height()) / std::max(rect_.height, 1.0f);
     const Texture& raster = texture_->RasterFor(wholeW, wholeH);
-    const float s = raster.rasterScale();
+    const Vec2 s = raster.rasterScale();
     const float top = static_cast<float>(texture_->height()) - (rect_.y + rect_.height);
-    return {&raster, {rect_.x * s, top * s, rect_.width * s, rect_.height * s}};
+    return {&raster, {rect_.x * s.x, top * s.y, rect_.width * s.x, rect_.height * s.y}};
 }
 
 }  // namespace engine

@@ -82,8 +82,9 @@ SDL_Surface* RasteriseSvg(const std::string& svg, int width, int height) {
     return surface;
 }
 
-// The value of one attribute of an element's opening tag, or "".
-std::string AttributeOf(const std::string& tag, const std::string& name) {
+// Where one attribute of an element's opening tag is: from the space before its name to just
+// after its closing quote, and its value. False when the tag has no such attribute.
+bool FindAttribute(const std::string& tag, const std::string& name, size_t* from, size_t* to, std::string* value) {
     for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
         if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
         size_t i = at + name.size();
@@ -93,10 +94,33 @@ std::string AttributeOf(const std::string& tag, const std::string& name) {
         while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
         if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
         const size_t end = tag.find(tag[i], i + 1);
-        if (end == std::string::npos) return "";
-        return tag.substr(i + 1, end - i - 1);
+        if (end == std::string::npos) return false;
+        *from = at - 1;
+        *to = end + 1;
+        *value = tag.substr(i + 1, end - i - 1);
+        return true;
     }
-    return "";
+    return false;
+}
+
+// The value of one attribute of an element's opening tag, or "".
+std::string AttributeOf(const std::string& tag, const std::string& name) {
+    size_t from = 0, to = 0;
+    std::string value;
+    return FindAttribute(tag, name, &from, &to, &value) ? value : "";
+}
+
+// The root <svg ...> opening tag: from its '<' to just before its '>'.
+bool FindRootTag(const std::string& svg, size_t* open, size_t* close) {
+    size_t at = svg.find("<svg");
+    while (at != std::string::npos && at + 4 < svg.size() && !std::isspace(static_cast<unsigned char>(svg[at + 4])))
+        at = svg.find("<svg", at + 4);
+    if (at == std::string::npos) return false;
+    const size_t end = svg.find('>', at);
+    if (end == std::string::npos) return false;
+    *open = at;
+    *close = end;
+    return true;
 }
 
 // A length in pixels: a plain number, or one in px. Anything else (other units, percentages)
@@ -113,19 +137,19 @@ bool PixelLength(const std::string& text, float* out) {
     return true;
 }
 
+// The width and height the art's root tag gives it in pixels.
+bool PixelSizeOf(const std::string& svg, float* width, float* height) {
+    size_t open = 0, close = 0;
+    if (!FindRootTag(svg, &open, &close)) return false;
+    const std::string tag = svg.substr(open, close - open);
+    return PixelLength(AttributeOf(tag, "width"), width) && PixelLength(AttributeOf(tag, "height"), height) &&
+           *width <= 1 << 15 && *height <= 1 << 15;
+}
+
 // The size the art's own width and height give it, as the rasteriser makes it at scale 1.
 bool NaturalSvgSize(const std::string& svg, int* width, int* height) {
-    size_t open = svg.find("<svg");
-    while (open != std::string::npos && open + 4 < svg.size() &&
-           !std::isspace(static_cast<unsigned char>(svg[open + 4])))
-        open = svg.find("<svg", open + 4);
-    if (open == std::string::npos) return false;
-    const size_t close = svg.find('>', open);
-    if (close == std::string::npos) return false;
-    const std::string tag = svg.substr(open, close - open);
     float w = 0, h = 0;
-    if (!PixelLength(AttributeOf(tag, "width"), &w) || !PixelLength(AttributeOf(tag, "height"), &h)) return false;
-    if (w > 1 << 15 || h > 1 << 15) return false;
+    if (!PixelSizeOf(svg, &w, &h)) return false;
     *width = static_cast<int>(std::ceil(w));
     *height = static_cast<int>(std::ceil(h));
     return true;
@@ -136,6 +160,47 @@ uint64_t NextSerial() {
     static std::atomic<uint64_t> next{1};
     return next.fetch_add(1, std::memory_order_relaxed);
 }
+
+std::string Number(float value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+// The art made exactly width x height pixels big, stretched if its proportions differ: its root
+// tag gets that size and is told not to keep its proportions. Art without a viewBox gets its own
+// size in pixels as one, which is what its drawing coordinates were. Only for art that says its
+// size in pixels (PixelSizeOf).
+std::string StretchedSvg(const std::string& svg, int width, int height) {
+    size_t open = 0, close = 0;
+    float ownWidth = 0, ownHeight = 0;
+    if (!FindRootTag(svg, &open, &close) || !PixelSizeOf(svg, &ownWidth, &ownHeight)) return svg;
+    std::string tag = svg.substr(open, close - open);
+    const bool selfClosing = !tag.empty() && tag.back() == '/';
+    if (selfClosing) tag.pop_back();
+    for (const char* name : {"width", "height", "preserveAspectRatio"}) {
+        size_t from = 0, to = 0;
+        std::string value;
+        while (FindAttribute(tag, name, &from, &to, &value)) tag.erase(from, to - from);
+    }
+    if (AttributeOf(tag, "viewBox").empty())
+        tag += " viewBox=\"0 0 " + Number(ownWidth) + " " + Number(ownHeight) + "\"";
+    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\" preserveAspectRatio=\"none\"";
+    if (selfClosing) tag += '/';
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+// The size step of a raster for drawing `scale` times the natural size along a side of `side`
+// pixels: the first step at least that big, but no bigger than the largest raster side.
+int RasterStep(float scale, int side) {
+    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(side);
+    const int largestStep = static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
+    return std::min(largestStep, static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
+}
+
+float StepScale(int step) { return std::exp2(static_cast<float>(step) / kRasterStepsPerOctave); }
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -153,8 +218,9 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 // scene left behind, does not keep a picture at every size it was ever drawn.
 struct Texture::VectorArt {
     std::string svg;
+    bool stretchable = false;  // it says its size in pixels, so StretchedSvg can resize it
     struct Raster {
-        int step;
+        int stepAcross, stepUp;
         std::shared_ptr<Texture> texture;
         uint64_t lastUse;
         size_t bytes;
@@ -298,6 +364,7 @@ Result<std::shared_ptr<Texture>> Texture::FromSvg(std::string svg, std::string n
     }
     t->vector_ = std::make_shared<VectorArt>();
     t->vector_->svg = std::move(svg);
+    t->vector_->stretchable = sized;
     return t;
 }
 
@@ -380,37 +447,43 @@ void Texture::SetRasterBudget(size_t bytes) {
 
 const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     if (!vector_) return *this;
-    const float scale = std::max(widthPx / static_cast<float>(width_), heightPx / static_cast<float>(height_));
-    if (!(scale > 0) || !std::isfinite(scale)) return *this;
-    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(std::max(width_, height_));
-    const int largestStep = static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
-    const int step = std::min(largestStep,
-                              static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
-    if (step == 0) return *this;
+    const auto usable = [](float s) { return s > 0 && std::isfinite(s); };
+    float across = widthPx / static_cast<float>(width_), up = heightPx / static_cast<float>(height_);
+    if (!usable(across) && !usable(up)) return *this;
+    if (!usable(across)) across = up;
+    if (!usable(up)) up = across;
     VectorArt& art = *vector_;
+    // Art drawn stretched is rasterised stretched, each side near the size it is drawn, so that
+    // a wide strip drawn short is not rasterised as tall as it is wide; art that cannot be
+    // resized that way keeps its proportions and takes the larger of the two scales.
+    if (!art.stretchable) across = up = std::max(across, up);
+    int stepAcross = RasterStep(across, width_), stepUp = RasterStep(up, height_);
+    if (!art.stretchable) stepAcross = stepUp = std::min(stepAcross, stepUp);
+    if (stepAcross == 0 && stepUp == 0) return *this;
     const uint64_t use = ++VectorArt::book().uses;
     for (auto& raster : art.rasters) {
-        if (raster.step == step) {
+        if (raster.stepAcross == stepAcross && raster.stepUp == stepUp) {
             raster.lastUse = use;
             return *raster.texture;
         }
     }
-    const float stepScale = std::exp2(static_cast<float>(step) / kRasterStepsPerOctave);
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * stepScale)));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * stepScale)));
-    SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * StepScale(stepAcross))));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * StepScale(stepUp))));
+    SDL_Surface* surface =
+        stepAcross == stepUp ? RasteriseSvg(art.svg, w, h) : RasteriseSvg(StretchedSvg(art.svg, w, h), 0, 0);
     if (!surface) return *this;
     std::shared_ptr<Texture> raster(new Texture(surface->w, surface->h, name_));
     const bool copied = CopySurface(surface, *raster->pixels_);
     SDL_FreeSurface(surface);
     if (!copied) return *this;
-    raster->rasterScale_ = static_cast<float>(raster->width_) / static_cast<float>(width_);
+    raster->rasterScale_ = {static_cast<float>(raster->width_) / static_cast<float>(width_),
+                            static_cast<float>(raster->height_) / static_cast<float>(height_)};
     if (art.rasters.size() >= kMaxRasters) {
         art.Drop(std::min_element(art.rasters.begin(), art.rasters.end(),
                                   [](auto& a, auto& b) { return a.lastUse < b.lastUse; }));
     }
     const size_t bytes = static_cast<size_t>(raster->width_) * static_cast<size_t>(raster->height_) * 4;
-    art.rasters.push_back({step, raster, use, bytes});
+    art.rasters.push_back({stepAcross, stepUp, raster, use, bytes});
     VectorArt::book().bytes += bytes;
     VectorArt::KeepWithinBudget(raster.get());
     return *raster;

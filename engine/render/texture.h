@@ -72,11 +72,13 @@ public:
     uint64_t serial() const { return serial_; }
 
     // The picture to draw when it covers about widthPx x heightPx pixels of the screen: for vector
-    // art a raster of a nearby size (one per size step, kept), otherwise this texture itself.
-    // scale() of the result tells how its pixels relate to this texture's.
+    // art a raster of a nearby size on each axis (one per pair of size steps, kept; art drawn
+    // stretched is rasterised stretched), otherwise this texture itself. rasterScale() of the
+    // result tells how its pixels relate to this texture's.
     const Texture& RasterFor(float widthPx, float heightPx) const;
-    // Pixels of this texture per pixel of the texture it was rasterised from (1 for bitmaps).
-    float rasterScale() const { return rasterScale_; }
+    // Pixels of this texture per pixel of the texture it was rasterised from, across and up
+    // (1, 1 for bitmaps).
+    Vec2 rasterScale() const { return rasterScale_; }
     size_t rasterCount() const;  // vector rasters of this art kept now
     // The rasters of all vector art share one budget of pixel bytes; past it the raster used
     // longest ago is dropped (and made again if it is drawn again). Lowering it trims at once.
@@ -107,7 +109,7 @@ private:
     uint64_t serial_;
     bool placeholder_ = false;
     bool renderTarget_ = false;
-    float rasterScale_ = 1;
+    Vec2 rasterScale_{1, 1};
     std::shared_ptr<VectorArt> vector_;
     mutable std::shared_ptr<DeviceTexture> device_;
 };

@@ -45,10 +45,6 @@ void InstallWindowed(Runtime& runtime) {
     Result<std::unique_ptr<Window>> opened = Window::Open(settings);
     if (!opened) throw std::runtime_error(opened.error() + " (--headless runs without a display)");
     platform->window = std::move(*opened);
-    const std::string& icon = runtime.settings().windowIcon;
-    if (!icon.empty()) {
-        if (Status shown = platform->window->SetIcon(Assets::FullPath(icon)); !shown) Log::Warning(shown.error());
-    }
     const auto request = ParseRendererRequest(options.renderer).value_or(RendererRequest::Auto);
     const RendererChoice choice = ChooseRenderer(request, ProbeGraphics(platform->window->handle()));
     std::string fallback;
@@ -79,6 +75,13 @@ void InstallWindowed(Runtime& runtime) {
     render.SetDrawWhenChanged(true);
     FrameHooks hooks;
     hooks.beforeFrame = [platform] { platform->pump->Pump(); };
+    // The icon (vector art, read and rasterised) only after the first picture is up: until then
+    // the window is blank, and nobody looks at its icon that soon.
+    hooks.afterFrame = [platform, icon = runtime.settings().windowIcon]() mutable {
+        if (icon.empty()) return;
+        if (Status shown = platform->window->SetIcon(Assets::FullPath(icon)); !shown) Log::Warning(shown.error());
+        icon.clear();
+    };
     hooks.pacesItself = paced;
     World& world = runtime.world();
     hooks.idleSeconds = [&render, &world] {

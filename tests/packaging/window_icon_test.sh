@@ -27,7 +27,7 @@ export DISPLAY=":$(head -n 1 "$work/display")" SDL_VIDEODRIVER=x11
 game=$!
 window=$(timeout 20 xdotool search --sync --name '^Sky Sums$' | head -n 1) ||
   { cat "$work/stderr" >&2; echo "FAIL: no window named Sky Sums" >&2; exit 1; }
-# The icon is set just after the window appears: give it a moment.
+# The icon is set just after the first picture: give it a moment.
 icon=""
 for _ in $(seq 50); do
   xprop -id "$window" -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon" 2>&1 || true

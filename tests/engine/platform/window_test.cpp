@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace engine;
 
 namespace {
@@ -83,6 +85,30 @@ TEST(WindowTest, SdlRendererFrameFollowsTheWindowsNewSize) {
     EXPECT_EQ(device->width(), 320);
     EXPECT_EQ(device->height(), 240);
     device.reset();  // the device owns the renderer and goes before its window
+}
+
+}  // namespace
+
+namespace {
+
+// SDL's video starts without the locale's compose table (the game reads no typed text), and
+// opening the window leaves that setting as it found it: unset stays unset (a browser the game
+// opens later gets the player's usual table), and a player's own table stays theirs.
+TEST(WindowTest, OpeningLeavesTheComposeTableSettingAsItWas) {
+    for (const char* before : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        if (before) setenv("XCOMPOSEFILE", before, 1);
+        else unsetenv("XCOMPOSEFILE");
+        auto opened = Window::Open({"test", 100, 100, false, true});
+        if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (before) {
+            ASSERT_NE(after, nullptr);
+            EXPECT_STREQ(after, before);
+        } else {
+            EXPECT_EQ(after, nullptr) << "left at " << after;  // streamed only when it fails
+        }
+    }
+    unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace

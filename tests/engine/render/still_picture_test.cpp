@@ -4,6 +4,8 @@
 
 #include "engine/render/painter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace engine;
@@ -102,7 +104,12 @@ TEST_F(StillPictureTest, MovingTheCameraRedrawsTheKeptPicture) {
     const Color before = At({-1.5f, -2.5f, 0});
     cameraObject->transform().SetPosition({-2, 0, 0});
     Frames();
-    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1);
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "while the camera moves, straight to the screen";
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0);
+    EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
+    EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1) << "once it stands, kept again";
     EXPECT_EQ(render->lastFrameStats().renderersCached, 10) << "the last tile is out of view now";
     EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
     EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
@@ -219,6 +226,42 @@ TEST_F(KeptPictureLayersTest, ATileThatComesAndGoesIsRedrawnOnTopOfTheOnesBelow)
     EXPECT_EQ(run.layersDrawn[40], 1) << "below the floor: from the background, one tile (the new floor)";
     EXPECT_EQ(run.layersDrawn[44], 9);
     EXPECT_EQ(run.layersDrawn[50], 7) << "on the one-tile floor, which stays as it is";
+}
+
+
+// A crowd of overlapping movers (a balloon rain): where they were is put back from the kept
+// picture once, not once per box, and no trail is left anywhere.
+TEST_F(KeptPictureLayersTest, WhereACrowdOfMoversWasIsPutBack) {
+    BuildScene();
+    std::vector<SpriteRenderer*> crowd;
+    for (int i = 0; i < 16; ++i) crowd.push_back(AddSprite("Balloon" + std::to_string(i), {1, 0.5f, 0, 0.8f}, {}, 40));
+    int partial = 0;
+    const KeptAndPlain run = Run(24, [&](int f) {
+        const float t = static_cast<float>(f);
+        for (size_t i = 0; i < crowd.size(); ++i) {
+            const float k = static_cast<float>(i);
+            crowd[i]->transform().SetPosition({-2 + 0.17f * t + 0.07f * k, 6 - 0.5f * t - 0.09f * k, 0});
+        }
+        partial += render->lastFrameStats().partialCopies;
+    });
+    ExpectSameFrames(run);
+    EXPECT_GE(partial, 15) << "the movers' boxes add up to most of the view, their bands do not";
+}
+
+
+// A camera that zooms for a while (as at a level's end) draws straight to the screen meanwhile,
+// and keeps its picture again once it stands.
+TEST_F(KeptPictureLayersTest, AZoomingCameraDrawsStraightToTheScreen) {
+    BuildScene();
+    std::vector<int> rebuilds;
+    const KeptAndPlain run = Run(30, [&](int f) {
+        camera->orthographicSize = 10 - 0.2f * static_cast<float>(std::clamp(f - 10, 0, 10));
+        mover->transform().SetPosition({0.1f * static_cast<float>(f), 0, 0});
+        rebuilds.push_back(render->lastFrameStats().cacheRebuilds);  // the last frame's
+    });
+    ExpectSameFrames(run);
+    for (int f = 12; f <= 21; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
+    EXPECT_EQ(run.layersDrawn[21], 10) << "kept again the frame after it stopped";
 }
 
 }  // namespace

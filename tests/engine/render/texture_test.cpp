@@ -214,6 +214,86 @@ TEST_F(TextureTest, DrawingAVectorSpriteBigMakesARasterOfThatSize) {
     EXPECT_TRUE(Near(At({2, 0, 0}), {0, 0, 1}));
 }
 
+// Art in four coloured quarters (red and blue along the top, green and white along the bottom)
+// on a 40 x 20 picture, whose drawing coordinates are `unit` times its size in pixels apart.
+std::string QuarteredArt(const std::string& rootTag, float unit = 1) {
+    auto rect = [unit](int x, int y, const char* fill) {
+        return "<rect x=\"" + std::to_string(x * unit) + "\" y=\"" + std::to_string(y * unit) + "\" width=\"" +
+               std::to_string(20 * unit) + "\" height=\"" + std::to_string(10 * unit) + "\" fill=\"" + fill + "\"/>";
+    };
+    return rootTag + rect(0, 0, "#ff0000") + rect(20, 0, "#0000ff") + rect(0, 10, "#00ff00") +
+           rect(20, 10, "#ffffff") + "</svg>";
+}
+
+// The four quarters fill the raster as they fill the art: none letterboxed, cut off or moved.
+::testing::AssertionResult ShowsTheQuarters(const Texture& t) {
+    const int w = t.width(), h = t.height();
+    const struct {
+        int x, y;
+        Color color;
+    } looks[] = {{w / 10, h * 3 / 4, {1, 0, 0}}, {w * 9 / 10, h * 3 / 4, {0, 0, 1}},
+                 {w / 10, h / 4, {0, 1, 0}},     {w * 9 / 10, h / 4, {1, 1, 1}},
+                 {w / 10, h - 1, {1, 0, 0}},     {w * 9 / 10, 0, {1, 1, 1}}};
+    for (const auto& look : looks) {
+        auto near = Near(t.GetPixel(look.x, look.y), look.color);
+        if (!near) return near << " at (" << look.x << ", " << look.y << ") of " << w << " x " << h;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Art drawn stretched is rasterised stretched, each side near the size it is drawn (a hill
+// drawn wide and short is not rasterised as tall as it is wide), whatever the root tag says
+// of the art's coordinates and proportions.
+TEST(VectorArtTest, StretchedArtIsRasterisedAtTheDrawnSizeOfEachSide) {
+    const char* svg = "xmlns=\"http://www.w3.org/2000/svg\"";
+    const struct {
+        std::string root;
+        float unit;
+    } roots[] = {
+        {std::string("<svg ") + svg + " width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">", 1},
+        {std::string("<svg ") + svg + " width=\"40\" height=\"20\">", 1},  // no viewBox
+        {std::string("<svg ") + svg + " width=\"40px\" height=\"20px\" viewBox=\"0 0 4 2\">", 0.1f},
+        {std::string("<svg ") + svg + " viewBox='0 0 40 20' preserveAspectRatio='xMidYMid meet' height='20' width='40'>", 1},
+    };
+    const struct {
+        float width, height;
+    } drawn[] = {{200, 40}, {40, 100}, {30, 60}};
+    for (const auto& root : roots) {
+        auto art = Texture::FromSvg(QuarteredArt(root.root, root.unit), "quarters.svg");
+        ASSERT_TRUE(art) << art.error();
+        ASSERT_EQ((*art)->width(), 40);
+        for (const auto& d : drawn) {
+            const Texture& raster = (*art)->RasterFor(d.width, d.height);
+            SCOPED_TRACE(root.root + " drawn at " + std::to_string(d.width) + " x " + std::to_string(d.height));
+            EXPECT_GE(raster.width(), d.width);
+            EXPECT_LT(raster.width(), d.width * 1.2f + 1);
+            EXPECT_GE(raster.height(), d.height);
+            EXPECT_LT(raster.height(), d.height * 1.2f + 1);
+            EXPECT_FLOAT_EQ(raster.rasterScale().x, raster.width() / 40.0f);
+            EXPECT_FLOAT_EQ(raster.rasterScale().y, raster.height() / 20.0f);
+            EXPECT_TRUE(ShowsTheQuarters(raster));
+        }
+    }
+}
+
+// A sprite of stretched art is drawn from its stretched raster with each side's own scale.
+TEST_F(TextureTest, AStretchedVectorSpriteShowsItsArtWhereItIsDrawn) {
+    auto art = Texture::FromSvg(
+        QuarteredArt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"),
+        "quarters.svg");
+    ASSERT_TRUE(art) << art.error();
+    GameObject* o = world.CreateObject("Quarters");
+    o->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(*art));  // 0.4 x 0.2 units
+    o->transform().SetLocalScale({20, 40, 1});                            // 8 x 8 units: 80 x 80 px
+    Frames();
+    ASSERT_EQ((*art)->rasterCount(), 1u);
+    EXPECT_TRUE(Near(At({-3, 3, 0}), {1, 0, 0}));
+    EXPECT_TRUE(Near(At({3, 3, 0}), {0, 0, 1}));
+    EXPECT_TRUE(Near(At({-3, -3, 0}), {0, 1, 0}));
+    EXPECT_TRUE(Near(At({3, -3, 0}), {1, 1, 1}));
+    EXPECT_TRUE(Near(At({0, 4.5f, 0}), kSky)) << "nothing drawn past the sprite's top";
+}
+
 // The rasters of all art share one budget: past it the one used longest ago goes, whichever
 // art it belongs to, and never the one just asked for; art that goes takes its rasters along.
 TEST_F(TextureTest, RastersOfAllArtShareOneBudgetLeastRecentlyUsedFirst) {
