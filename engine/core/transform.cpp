@@ -147,6 +147,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    if (World* world = World::CurrentOrNull()) world->NoteShapeChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {

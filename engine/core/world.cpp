@@ -51,6 +51,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     GameObject* object = objects_.back().get();
     object->sceneHandle_ = activeScene_;
     roots_.push_back(object);
+    ++shapeVersion_;
     if (parent) object->transform().SetParent(parent, false);
     return object;
 }
@@ -61,6 +62,7 @@ int World::RootIndex(const GameObject* object) const {
 }
 
 void World::OnParentChanged(GameObject& object) {
+    ++shapeVersion_;
     auto it = std::find(roots_.begin(), roots_.end(), &object);
     if (object.transform().parent()) {
         if (it != roots_.end()) roots_.erase(it);
@@ -149,6 +151,7 @@ const std::vector<Component*>& World::OfExactType(std::type_index type) const {
 
 void World::RegisterComponent(Component& c) {
     components_.push_back(&c);
+    ++shapeVersion_;
     byType_[typeid(c)].push_back(&c);
     pendingStart_.push_back(Ref<Component>(&c));
     if (!c.owner_->activeInHierarchy()) return;  // Awake waits for the first activation
@@ -359,6 +362,7 @@ void World::RemoveDestroyed() {
         for (GameObject* o : deadObjects)
             for (auto& c : o->components_) all.push_back(c.get());
         all.insert(all.end(), deadComponents.begin(), deadComponents.end());
+        if (!all.empty() || !deadObjects.empty()) ++shapeVersion_;
 
         for (Component* c : all) {
             if (c->enabledCalled_) {

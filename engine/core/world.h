@@ -62,6 +62,12 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     // Every component in creation order.
     const std::vector<Component*>& allComponents() const { return components_; }
+    // Grows whenever the hierarchy changes shape: an object made or removed, a component added
+    // or removed, a parent or a sibling order changed. A walk of the hierarchy kept from one
+    // frame to the next (the interface's layout, the renderers to draw) is still whole while it
+    // has not moved. Activation and enabling are not counted: they are read as they stand.
+    uint64_t shapeVersion() const { return shapeVersion_; }
+    void NoteShapeChanged() { ++shapeVersion_; }
 
     // Awake of components added while a deferral is open runs when the last one closes, so
     // that a scene or template is whole (fields and references set) before any Awake.
@@ -132,6 +138,14 @@ private:
         Ref<Object> target;
     };
 
+    // The systems and the locals are both lists of (type, owner of one value of that type).
+    template <class T, class List>
+    static T* FindByType(const List& list) {
+        for (auto& [type, held] : list) {
+            if (type == typeid(T)) return static_cast<T*>(held.get());
+        }
+        return nullptr;
+    }
     // By index: a phase may make a system on first use (a press that starts a scene load).
     template <class F>
     void ForEachSystem(F&& f) {
@@ -162,6 +176,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<std::function<void()>> endOfFrame_;
     bool destroyMarked_ = false;
+    uint64_t shapeVersion_ = 0;
     NotificationBus bus_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     double fixedAccumulator_ = 0;
@@ -221,10 +236,7 @@ S& World::System() {
 
 template <class S>
 S* World::FindSystem() const {
-    for (auto& [type, system] : systems_) {
-        if (type == typeid(S)) return static_cast<S*>(system.get());
-    }
-    return nullptr;
+    return FindByType<S>(systems_);
 }
 
 template <class T>
@@ -238,10 +250,7 @@ T& World::Local() {
 
 template <class T>
 T* World::FindLocal() const {
-    for (auto& [type, value] : locals_) {
-        if (type == typeid(T)) return static_cast<T*>(value.get());
-    }
-    return nullptr;
+    return FindByType<T>(locals_);
 }
 
 }  // namespace engine

@@ -227,10 +227,14 @@ void RenderSystem::DrawPreparedFrame() {
     GUI::ResetState();
 }
 
+// The list is kept while the world keeps its shape (no component added or removed).
 void RenderSystem::CollectRenderers() {
-    renderers_.clear();
     World* world = world_ ? world_ : World::CurrentOrNull();
+    if (world && world == collectedFrom_ && world->shapeVersion() == collectedShape_) return;
+    renderers_.clear();
+    collectedFrom_ = world;
     if (!world) return;
+    collectedShape_ = world->shapeVersion();
     for (Component* c : world->allComponents()) {
         if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
     }
@@ -359,14 +363,13 @@ void RenderSystem::ClearView(const Camera& camera, Rect pixels, bool wholeTarget
 // afresh first when any of them (or the camera) changed. False when nothing can be kept.
 bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                                    const Affine2D& worldToScreen) {
-    if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1) return false;
     // While the camera moves or zooms every picture is new: drawn straight to the screen, the
     // kept one would only add a copy.
     StateHash view;
     view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
     const bool moving = view.value() != cache.lastView;
     cache.lastView = view.value();
-    if (moving) return false;
+    if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1 || moving) return false;
     const int w = std::max(1, static_cast<int>(pixels.width)), h = std::max(1, static_cast<int>(pixels.height));
     StateHash key;
     key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));

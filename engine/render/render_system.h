@@ -137,6 +137,8 @@ private:
     World* world_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;
+    const World* collectedFrom_ = nullptr;  // renderers_ is that world's at that shape
+    uint64_t collectedShape_ = 0;
     std::vector<Overlay> overlays_;
     std::vector<Overlay> overlaySnapshot_;
     std::vector<Camera*> cameras_;

@@ -200,6 +200,30 @@ PIXEL_INLINE uint32_t Sample(const Source& s, int32_t u, int32_t v) {
     return Bilinear(row0[tx], row0[tx1], row1[tx], row1[tx1], fx, fy);
 }
 
+#if defined(__SSE2__)
+// Sample<false> with each texel and its right-hand neighbour read in one load and the weights
+// spread with fewer moves: the same sums, so the same pixels.
+PIXEL_INLINE uint32_t SampleInside(const Source& s, int32_t u, int32_t v) {
+    const int32_t x = u - 0x8000, y = v - 0x8000;
+    const int tx = x >> 16, ty = y >> 16;
+    const uint32_t fx = (static_cast<uint32_t>(x) >> 8) & 0xFF, fy = (static_cast<uint32_t>(y) >> 8) & 0xFF;
+    const uint32_t w11 = (fx * fy) >> 8, w10 = fx - w11, w01 = fy - w11, w00 = 256 - fx - fy + w11;
+    const uint32_t* row0 = s.pixels + static_cast<size_t>(ty) * s.width + tx;
+    const uint32_t* row1 = row0 + s.width;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row0)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row1)), zero);
+    // [a four times, b four times] in 16-bit lanes.
+    const auto spread = [](uint32_t a, uint32_t b) {
+        const __m128i pair = _mm_shufflelo_epi16(_mm_cvtsi32_si128(static_cast<int>(a | b << 16)), 0x50);
+        return _mm_unpacklo_epi32(pair, pair);
+    };
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(top, spread(w00, w10)), _mm_mullo_epi16(bottom, spread(w01, w11)));
+    sum = _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_si128(sum, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+#endif
+
 PixelBox Intersect(PixelBox a, PixelBox b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
@@ -553,6 +577,12 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
         auto sample = [&](auto clamped, int from, int to) {
             constexpr bool kClamped = decltype(clamped)::value;
             uint32_t* out = row.data();
+#if defined(__SSE2__)
+            if constexpr (!kClamped) {
+                for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = SampleInside(s, ui, vi);
+                return;
+            }
+#endif
             for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = Sample<kClamped>(s, ui, vi);
         };
         sample(std::true_type{}, i0, j0);

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -54,22 +56,27 @@ void BleedIntoClearPixels(std::vector<uint32_t>& pixels, int w, int h) {
     }
 }
 
-// Copies an SDL surface (any format) into RGBA pixels, top row first, straight into `out`
+// Converts an SDL surface (any format) into RGBA pixels, top row first, straight into `out`
 // (no converted copy of the whole surface on the side unless it has a palette).
-bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
+bool ConvertSurface(SDL_Surface* surface, uint32_t* out) {
     if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         if (!rgba) return false;
-        const bool copied = CopySurface(rgba, out);
+        const bool converted = ConvertSurface(rgba, out);
         SDL_FreeSurface(rgba);
-        return copied;
+        return converted;
     }
-    out.resize(static_cast<size_t>(surface->w) * surface->h);
     SDL_LockSurface(surface);
     const int converted = SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
-                                            surface->pitch, SDL_PIXELFORMAT_RGBA32, out.data(), surface->w * 4);
+                                            surface->pitch, SDL_PIXELFORMAT_RGBA32, out, surface->w * 4);
     SDL_UnlockSurface(surface);
-    if (converted != 0) return false;
+    return converted == 0;
+}
+
+// The surface's pixels as a texture keeps them (see BleedIntoClearPixels).
+bool CopySurface(SDL_Surface* surface, std::vector<uint32_t>& out) {
+    out.resize(static_cast<size_t>(surface->w) * surface->h);
+    if (!ConvertSurface(surface, out.data())) return false;
     BleedIntoClearPixels(out, surface->w, surface->h);
     return true;
 }
@@ -161,35 +168,94 @@ uint64_t NextSerial() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-std::string Number(float value) {
+std::string Number(double value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
+    out.precision(10);
     out << value;
     return out.str();
 }
 
-// The art made exactly width x height pixels big, stretched if its proportions differ: its root
-// tag gets that size and is told not to keep its proportions. Art without a viewBox gets its own
-// size in pixels as one, which is what its drawing coordinates were. Only for art that says its
-// size in pixels (PixelSizeOf).
-std::string StretchedSvg(const std::string& svg, int width, int height) {
+// The four numbers of a viewBox (separated by spaces and/or commas).
+bool ParseViewBox(const std::string& text, double box[4]) {
+    std::string spaced = text;
+    std::replace(spaced.begin(), spaced.end(), ',', ' ');
+    std::istringstream in(spaced);
+    in.imbue(std::locale::classic());
+    for (int i = 0; i < 4; ++i)
+        if (!(in >> box[i]) || !std::isfinite(box[i])) return false;
+    return box[2] > 0 && box[3] > 0;
+}
+
+// Rows [top, bottom) of the art made exactly width x height pixels big, stretched if its
+// proportions differ: its root tag gets the band's size and a view of the band's part of the
+// art, and is told not to keep its proportions. Art without a viewBox gets its own size in
+// pixels as one, which is what its drawing coordinates were. Only for art that says its size
+// in pixels (PixelSizeOf); "" when the root tag cannot be read.
+std::string StretchedSvg(const std::string& svg, int width, int height, int top, int bottom) {
     size_t open = 0, close = 0;
     float ownWidth = 0, ownHeight = 0;
-    if (!FindRootTag(svg, &open, &close) || !PixelSizeOf(svg, &ownWidth, &ownHeight)) return svg;
+    if (!FindRootTag(svg, &open, &close) || !PixelSizeOf(svg, &ownWidth, &ownHeight)) return "";
     std::string tag = svg.substr(open, close - open);
+    double box[4] = {0, 0, ownWidth, ownHeight};
+    const std::string given = AttributeOf(tag, "viewBox");
+    if (!given.empty() && !ParseViewBox(given, box)) return "";
     const bool selfClosing = !tag.empty() && tag.back() == '/';
     if (selfClosing) tag.pop_back();
-    for (const char* name : {"width", "height", "preserveAspectRatio"}) {
+    for (const char* name : {"width", "height", "preserveAspectRatio", "viewBox"}) {
         size_t from = 0, to = 0;
         std::string value;
         while (FindAttribute(tag, name, &from, &to, &value)) tag.erase(from, to - from);
     }
-    if (AttributeOf(tag, "viewBox").empty())
-        tag += " viewBox=\"0 0 " + Number(ownWidth) + " " + Number(ownHeight) + "\"";
-    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-           "\" preserveAspectRatio=\"none\"";
+    const double unitsPerRow = box[3] / height;
+    tag += " viewBox=\"" + Number(box[0]) + " " + Number(box[1] + top * unitsPerRow) + " " + Number(box[2]) + " " +
+           Number((bottom - top) * unitsPerRow) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(bottom - top) + "\" preserveAspectRatio=\"none\"";
     if (selfClosing) tag += '/';
     return svg.substr(0, open) + tag + svg.substr(close);
+}
+
+// The rasteriser takes 20-30 ns a pixel on one core, so a big raster (a sky filling a tall window
+// is 640,000 pixels, 15-20 ms) is drawn in bands of rows at once: one per core, up to four, of at
+// least 65,536 pixels each (each band reads the art again, which costs a little).
+constexpr size_t kPixelsPerBand = size_t{1} << 16;
+constexpr unsigned kMaxBands = 4;
+
+int BandsFor(int width, int height) {
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = std::min<size_t>({pixels / kPixelsPerBand, cores, kMaxBands, static_cast<size_t>(height)});
+    return static_cast<int>(std::max<size_t>(1, wanted));
+}
+
+// Stretchable art rasterised at exactly width x height into `out`, in bands side by side when
+// it is big (each band on a thread of its own, or here when no thread can be started).
+bool RasteriseStretched(const std::string& svg, int width, int height, std::vector<uint32_t>& out) {
+    const int bands = BandsFor(width, height);
+    out.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    std::vector<char> drawn(static_cast<size_t>(bands), 0);
+    auto draw = [&](int band) {
+        const int top = height * band / bands, bottom = height * (band + 1) / bands;
+        const std::string part = StretchedSvg(svg, width, height, top, bottom);
+        SDL_Surface* surface = part.empty() ? nullptr : RasteriseSvg(part, 0, 0);
+        if (!surface) return;
+        if (surface->w == width && surface->h == bottom - top)
+            drawn[static_cast<size_t>(band)] = ConvertSurface(surface, out.data() + static_cast<size_t>(top) * width);
+        SDL_FreeSurface(surface);
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band) {
+        try {
+            helpers.emplace_back(draw, band);
+        } catch (const std::system_error&) {
+            draw(band);  // a build without threads
+        }
+    }
+    draw(0);
+    for (std::thread& helper : helpers) helper.join();
+    if (std::find(drawn.begin(), drawn.end(), 0) != drawn.end()) return false;
+    BleedIntoClearPixels(out, width, height);
+    return true;
 }
 
 // The size step of a raster for drawing `scale` times the natural size along a side of `side`
@@ -469,13 +535,18 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     }
     const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * StepScale(stepAcross))));
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * StepScale(stepUp))));
-    SDL_Surface* surface =
-        stepAcross == stepUp ? RasteriseSvg(art.svg, w, h) : RasteriseSvg(StretchedSvg(art.svg, w, h), 0, 0);
-    if (!surface) return *this;
-    std::shared_ptr<Texture> raster(new Texture(surface->w, surface->h, name_));
-    const bool copied = CopySurface(surface, *raster->pixels_);
-    SDL_FreeSurface(surface);
-    if (!copied) return *this;
+    std::shared_ptr<Texture> raster;
+    if (art.stretchable) {
+        raster.reset(new Texture(w, h, name_));
+        if (!RasteriseStretched(art.svg, w, h, *raster->pixels_)) return *this;
+    } else {
+        SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
+        if (!surface) return *this;
+        raster.reset(new Texture(surface->w, surface->h, name_));
+        const bool copied = CopySurface(surface, *raster->pixels_);
+        SDL_FreeSurface(surface);
+        if (!copied) return *this;
+    }
     raster->rasterScale_ = {static_cast<float>(raster->width_) / static_cast<float>(width_),
                             static_cast<float>(raster->height_) / static_cast<float>(height_)};
     if (art.rasters.size() >= kMaxRasters) {

@@ -9,8 +9,10 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject& object) {
     State state;
     for (const GameObject* o = &object; o; o = o->parent()) {
         bool stop = false;
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        // Every button asks this every frame: no list is made.
+        for (const auto& c : o->components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
             state.alpha *= Mathf::Clamp01(g->alpha);
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;

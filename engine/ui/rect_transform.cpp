@@ -35,6 +35,10 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
 
 void RectTransform::Layout() { SetAnchoredPosition(anchoredPosition()); }
 
+RectTransform::LayoutState RectTransform::layoutState() const {
+    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition_, written_, reference_, transform().localPosition().xy()};
+}
+
 RectTransform* RectTransform::parentRect() const {
     const GameObject* parent = gameObject()->parent();
     return parent ? parent->GetComponent<RectTransform>() : nullptr;

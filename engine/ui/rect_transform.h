@@ -39,6 +39,12 @@ public:
     // Brings the Transform's local position in line with the anchors (done for every element
     // each frame, parents first, before presses are routed and before drawing).
     void Layout();
+    // Everything of this element that Layout reads or writes (its parent's part is the
+    // parent's own): while it stays the same, a layout would leave the element as it is.
+    struct LayoutState {
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, written, reference, local;
+    };
+    LayoutState layoutState() const;
 
     // Screen pixels (origin bottom-left) <-> the element's own frame.
     Vec2 ScreenToLocal(Vec2 screen) const;

@@ -28,7 +28,8 @@ Selectable::VisualState Selectable::visualState() const {
     return pressed_ ? VisualState::Pressed : VisualState::Normal;
 }
 
-float Selectable::drawScale() const { return visualState() == VisualState::Pressed ? pressedScale : 1.0f; }
+// Pressed is asked first: the group walk of IsInteractable runs only under a finger.
+float Selectable::drawScale() const { return pressed_ && IsInteractable() ? pressedScale : 1.0f; }
 
 void Selectable::OnPointerDown(const PointerEvent&) { pressed_ = IsInteractable(); }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/selectable.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -69,42 +70,120 @@ std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
     return roots;
 }
 
-void UiSystem::LayoutAll() {
-    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
-        canvas->Layout();
-        const Vec2 canvasSize = canvas->rectTransform().size();
-        const bool landscape = canvasSize.x > canvasSize.y;
-        // Parents before children: a child's place depends on its parent's size.
-        std::vector<GameObject*> stack;
-        for (auto it = canvas->transform().children().rbegin(); it != canvas->transform().children().rend(); ++it)
-            stack.push_back((*it)->gameObject());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (auto* turned = o->GetComponent<OrientationLayout>()) turned->Apply(landscape);
-            if (auto* rt = o->GetComponent<RectTransform>()) rt->Layout();
-            const auto& children = o->transform().children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject());
+bool UiSystem::PlanIsCurrent(const std::vector<Canvas*>& roots) const {
+    const World* world = World::CurrentOrNull();
+    return planned_ && world == plannedWorld_ && world->shapeVersion() == plannedShape_ && roots == plannedRoots_;
+}
+
+// Parents before children, children in order: the order of drawing, and a child's place
+// depends on its parent's size.
+void UiSystem::AddNodes(GameObject& object, int parent, std::vector<Node>& nodes) const {
+    const size_t at = nodes.size();
+    Node node;
+    node.object = &object;
+    node.parent = parent;
+    node.rect = object.GetComponent<RectTransform>();
+    node.turned = object.GetComponent<OrientationLayout>();
+    node.selectable = object.GetComponent<Selectable>();
+    node.groups = object.GetComponents<CanvasGroup>();
+    node.graphics = object.GetComponents<Graphic>();
+    nodes.push_back(std::move(node));
+    for (Transform* child : object.transform().children()) AddNodes(*child->gameObject(), static_cast<int>(at), nodes);
+    nodes[at].end = nodes.size();
+}
+
+void UiSystem::MakePlan(const std::vector<Canvas*>& roots) {
+    plans_.clear();
+    for (Canvas* canvas : roots) {
+        CanvasPlan plan;
+        plan.canvas = canvas;
+        plan.rect = &canvas->rectTransform();
+        AddNodes(*canvas->gameObject(), -1, plan.nodes);
+        plans_.push_back(std::move(plan));
+    }
+    plannedRoots_ = roots;
+    plannedWorld_ = World::CurrentOrNull();
+    plannedShape_ = plannedWorld_ ? plannedWorld_->shapeVersion() : 0;
+    planned_ = plannedWorld_ != nullptr;
+    laidOut_ = false;
+}
+
+static_assert(sizeof(RectTransform::LayoutState) == 16 * sizeof(float), "compared as bytes: no padding");
+
+void UiSystem::ReadLayoutStates(std::vector<RectTransform::LayoutState>& out) const {
+    out.clear();
+    for (const CanvasPlan& plan : plans_) {
+        out.push_back(plan.rect->layoutState());
+        for (size_t i = 1; i < plan.nodes.size(); ++i) {
+            if (const RectTransform* rt = plan.nodes[i].rect) out.push_back(rt->layoutState());
         }
     }
 }
 
-void UiSystem::Collect(GameObject& object, Affine2D toScreen, float alpha, bool blocks, std::vector<Item>& out) const {
-    if (!object.activeInHierarchy()) return;
-    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        alpha = (g->ignoreParentGroups ? 1.0f : alpha) * std::clamp(g->alpha, 0.0f, 1.0f);
-        blocks = (g->ignoreParentGroups || blocks) && g->blocksRaycasts;
+void UiSystem::LayoutAll() {
+    const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+    if (!PlanIsCurrent(roots)) MakePlan(roots);
+    for (const CanvasPlan& plan : plans_) plan.canvas->Layout();
+    if (laidOut_) {
+        ReadLayoutStates(states_);
+        // Bit for bit: a layout of the same bits writes the same bits.
+        if (states_.size() == laidOutStates_.size() &&
+            std::memcmp(states_.data(), laidOutStates_.data(), states_.size() * sizeof(states_[0])) == 0) {
+            ++layoutCounts_.skipped;
+            return;
+        }
     }
-    if (const auto* selectable = object.GetComponent<Selectable>(); selectable && selectable->isActiveAndEnabled()) {
-        const float s = selectable->drawScale();
-        if (s != 1.0f) toScreen = toScreen * ScaleMatrix(s);
+    for (const CanvasPlan& plan : plans_) {
+        const Vec2 canvasSize = plan.rect->size();
+        const bool landscape = canvasSize.x > canvasSize.y;
+        for (size_t i = 1; i < plan.nodes.size(); ++i) {
+            const Node& node = plan.nodes[i];
+            if (node.turned) node.turned->Apply(landscape);
+            // Turning may have given the element the RectTransform it lacked.
+            RectTransform* rt = node.rect ? node.rect : node.object->GetComponent<RectTransform>();
+            if (rt) rt->Layout();
+        }
     }
-    for (Graphic* g : object.GetComponents<Graphic>()) {
-        if (g->enabled()) out.push_back({g, {toScreen, alpha}, blocks && g->raycastTarget});
+    ++layoutCounts_.done;
+    laidOut_ = PlanIsCurrent(roots);
+    if (laidOut_) ReadLayoutStates(laidOutStates_);
+}
+
+void UiSystem::Collect(const CanvasPlan& plan, std::vector<Item>& out) {
+    GameObject& root = *plan.canvas->gameObject();
+    // Groups above the canvas count too.
+    const GameObject* above = root.parent();
+    const CanvasGroup::State outer = above ? CanvasGroup::Effective(*above) : CanvasGroup::State{};
+    contexts_.resize(plan.nodes.size());
+    for (size_t i = 0; i < plan.nodes.size();) {
+        const Node& node = plan.nodes[i];
+        GameObject& object = *node.object;
+        if (!object.activeInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        Context c;
+        if (node.parent < 0) {
+            c = {root.transform().WorldMatrix(), outer.alpha, outer.blocksRaycasts};
+        } else {
+            const Context& p = contexts_[static_cast<size_t>(node.parent)];
+            c = {p.toScreen * object.transform().LocalMatrix(), p.alpha, p.blocks};
+        }
+        for (const CanvasGroup* g : node.groups) {
+            if (!g->enabled()) continue;
+            c.alpha = (g->ignoreParentGroups ? 1.0f : c.alpha) * std::clamp(g->alpha, 0.0f, 1.0f);
+            c.blocks = (g->ignoreParentGroups || c.blocks) && g->blocksRaycasts;
+        }
+        if (const Selectable* selectable = node.selectable; selectable && selectable->isActiveAndEnabled()) {
+            const float s = selectable->drawScale();
+            if (s != 1.0f) c.toScreen = c.toScreen * ScaleMatrix(s);
+        }
+        for (Graphic* g : node.graphics) {
+            if (g->enabled()) out.push_back({g, {c.toScreen, c.alpha}, c.blocks && g->raycastTarget});
+        }
+        contexts_[i] = c;
+        ++i;
     }
-    for (Transform* child : object.transform().children())
-        Collect(*child->gameObject(), toScreen * child->LocalMatrix(), alpha, blocks, out);
 }
 
 std::vector<UiSystem::Item> UiSystem::Items() {
@@ -112,15 +191,11 @@ std::vector<UiSystem::Item> UiSystem::Items() {
     return CollectItems();
 }
 
-std::vector<UiSystem::Item> UiSystem::CollectItems() const {
+std::vector<UiSystem::Item> UiSystem::CollectItems() {
     std::vector<Item> items;
-    for (Canvas* canvas : RootCanvasesInDrawOrder()) {
-        GameObject& root = *canvas->gameObject();
-        // Groups above the canvas count too.
-        const GameObject* parent = root.parent();
-        const CanvasGroup::State above = parent ? CanvasGroup::Effective(*parent) : CanvasGroup::State{};
-        Collect(root, root.transform().WorldMatrix(), above.alpha, above.blocksRaycasts, items);
-    }
+    const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+    if (!PlanIsCurrent(roots)) MakePlan(roots);
+    for (const CanvasPlan& plan : plans_) Collect(plan, items);
     return items;
 }
 

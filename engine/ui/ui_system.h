@@ -1,6 +1,11 @@
 // The interface's part of the frame: lays the canvases out (at the start of the frame, before
 // presses are routed and again before drawing), lists their graphics back to front, finds the topmost one that catches a
 // touch, and draws them over the world.
+//
+// The walks of the hierarchy (what to lay out, which objects hold which groups and graphics)
+// are kept while the world keeps its shape, and a layout is skipped while nothing it reads has
+// changed since the last one (no size, anchor, pivot or position of any element, nor the
+// screen's size): a still menu costs next to nothing per frame.
 #pragma once
 
 #include "engine/core/math.h"
@@ -8,16 +13,22 @@
 #include "engine/core/transform.h"
 #include "engine/core/world_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class GameObject;
+class OrientationLayout;
 class Painter;
 class PointerHandler;
 class RenderSystem;
+class Selectable;
+class World;
 
 class UiSystem final : public WorldSystem {
 public:
@@ -51,14 +62,57 @@ public:
     void OnFrameStart() override { LayoutAll(); }
     void OnRender() override;
 
-private:
-    void HookIntoRenderer();
-    std::vector<Item> CollectItems() const;
+    // Layouts that ran and that were skipped, nothing having changed (tests).
+    struct LayoutCounts {
+        long long done = 0;
+        long long skipped = 0;
+    };
+    const LayoutCounts& layoutCounts() const { return layoutCounts_; }
 
-    void Collect(GameObject& object, Affine2D toScreen, float alpha, bool blocks, std::vector<Item>& out) const;
+private:
+    // One object under a root canvas, in drawing order, with what the walks ask of it.
+    struct Node {
+        GameObject* object = nullptr;
+        int parent = -1;  // index in the canvas's nodes; -1 for the canvas itself
+        size_t end = 0;   // index past this object's descendants
+        RectTransform* rect = nullptr;
+        OrientationLayout* turned = nullptr;
+        Selectable* selectable = nullptr;
+        std::vector<CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+    };
+    struct CanvasPlan {
+        Canvas* canvas = nullptr;
+        RectTransform* rect = nullptr;
+        std::vector<Node> nodes;  // nodes[0] is the canvas's own object
+    };
+    struct Context {
+        Affine2D toScreen;
+        float alpha = 1;
+        bool blocks = true;
+    };
+
+    void HookIntoRenderer();
+    std::vector<Item> CollectItems();
+    bool PlanIsCurrent(const std::vector<Canvas*>& roots) const;
+    void MakePlan(const std::vector<Canvas*>& roots);
+    void AddNodes(GameObject& object, int parent, std::vector<Node>& nodes) const;
+    void ReadLayoutStates(std::vector<RectTransform::LayoutState>& out) const;
+    void Collect(const CanvasPlan& plan, std::vector<Item>& out);
 
     std::vector<Ref<Canvas>> canvases_;
     RenderSystem* hookedInto_ = nullptr;
+    // The kept walks: valid while the world and its shape, and the root canvases, are the same.
+    std::vector<CanvasPlan> plans_;
+    std::vector<Canvas*> plannedRoots_;
+    const World* plannedWorld_ = nullptr;
+    uint64_t plannedShape_ = 0;
+    bool planned_ = false;
+    bool laidOut_ = false;  // laidOutStates_ is what the last layout left
+    std::vector<RectTransform::LayoutState> laidOutStates_;
+    std::vector<RectTransform::LayoutState> states_;  // read now, to compare
+    std::vector<Context> contexts_;  // per node while collecting
+    LayoutCounts layoutCounts_;
 };
 
 }  // namespace engine

@@ -6,11 +6,10 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
-#include "game/game.h"
+#include "support/headless_game.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +19,9 @@ GameSession::GameSession(uint64_t seed, const std::string& lang, int width, int 
                          const std::vector<std::pair<std::string, std::string>>& files) {
     for (const auto& [name, text] : files) data_.Write(name, text);
     engine::Services::ResetToDefaults();  // nothing stored by an earlier session
-    engine::Runtime::ClearInstallers();
-    engine::AddEngineModules();
-    game::RegisterAll();
-    engine::Options o;
-    o.headless = true;
-    o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
-    o.dataDir = data_.path();
-    o.seed = seed;
+    testing_support::InstallTheGame();
+    engine::Options o = testing_support::HeadlessGameOptions(data_.path(), seed);
     o.lang = lang;
-    o.offline = true;
     o.windowWidth = width;
     o.windowHeight = height;
     o.windowSizeGiven = true;

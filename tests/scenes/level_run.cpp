@@ -6,13 +6,12 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/text.h"
 #include "game/core/game_state.h"
-#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
+#include "support/headless_game.h"
 
 #include <chrono>
 
@@ -46,17 +45,6 @@ LevelEnd Snapshot(engine::World& world) {
     return end;
 }
 
-engine::Options HeadlessOptions(const LevelRunSettings& s, const std::string& dataDir) {
-    engine::Options o;
-    o.headless = true;
-    o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
-    o.dataDir = dataDir;
-    o.seed = s.seed;
-    o.lang = "en-US";
-    o.offline = true;
-    return o;
-}
-
 }  // namespace
 
 std::vector<nlohmann::json> LevelRunResult::Of(const std::string& ev) const {
@@ -81,10 +69,9 @@ std::vector<int> LevelRunResult::PostedInts(const std::string& name) const {
 }
 
 LevelSession::LevelSession(LevelRunSettings settings) : settings_(std::move(settings)) {
-    engine::Runtime::ClearInstallers();
-    engine::AddEngineModules();
-    game::RegisterAll();
-    runtime_ = std::make_unique<engine::Runtime>(HeadlessOptions(settings_, data_.path()));
+    testing_support::InstallTheGame();
+    runtime_ =
+        std::make_unique<engine::Runtime>(testing_support::HeadlessGameOptions(data_.path(), settings_.seed));
     engine::Trace::SetListener([this](const nlohmann::json& e) {
         if (!recording_) return;
         events_.push_back(e);

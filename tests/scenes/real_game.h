@@ -9,10 +9,9 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
-#include "game/game.h"
+#include "support/headless_game.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +28,9 @@ protected:
     virtual std::string Language() const { return "en-US"; }
 
     void SetUp() override {
-        engine::Runtime::ClearInstallers();
-        engine::AddEngineModules();
-        game::RegisterAll();
-        engine::Options o;
-        o.headless = true;
-        o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
-        o.dataDir = data_.path();
-        o.seed = 5;
+        testing_support::InstallTheGame();
+        engine::Options o = testing_support::HeadlessGameOptions(data_.path(), 5);
         o.lang = Language();
-        o.offline = true;
         runtime_ = std::make_unique<engine::Runtime>(o);
         engine::Trace::SetListener([this](const nlohmann::json& e) { events_.push_back(e); });
         ASSERT_EQ(runtime_->Start(), 0);

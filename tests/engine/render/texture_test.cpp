@@ -276,6 +276,41 @@ TEST(VectorArtTest, StretchedArtIsRasterisedAtTheDrawnSizeOfEachSide) {
     }
 }
 
+// A big raster is drawn in bands of rows at once, and the bands meet without a seam: a gradient
+// from the top to the bottom of the art changes smoothly down every row, each row is one colour
+// across, and a thin stripe is where the art puts it.
+TEST(VectorArtTest, ABigRasterIsOnePictureWithoutSeams) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50\" height=\"100\" viewBox=\"0 0 50 100\">"
+        "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"100\">"
+        "<stop offset=\"0\" stop-color=\"#ff0000\"/><stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient></defs>"
+        "<rect width=\"50\" height=\"100\" fill=\"url(#g)\"/><rect y=\"70\" width=\"50\" height=\"1\" fill=\"#00ff00\"/>"
+        "</svg>";
+    auto art = Texture::FromSvg(svg, "gradient.svg");
+    ASSERT_TRUE(art) << art.error();
+    const Texture& raster = (*art)->RasterFor(600, 1000);  // 12 times across, 10 up: over 600,000 pixels
+    const int w = raster.width(), h = raster.height();
+    ASSERT_GE(h, 1000);
+    auto at = [&](int x, int fromTop) { return raster.GetPixel(x, h - 1 - fromTop); };
+    const int stripeTop = static_cast<int>(std::floor(h * 0.70)), stripeBottom = static_cast<int>(std::ceil(h * 0.71));
+    EXPECT_TRUE(Near(at(w / 2, 0), {1, 0, 0}, 0.03f));
+    EXPECT_TRUE(Near(at(w / 2, h - 1), {0, 0, 1}, 0.03f));
+    EXPECT_GT(at(w / 2, (stripeTop + stripeBottom) / 2).g, 0.9f);
+    auto rowsAreSmooth = [&]() -> ::testing::AssertionResult {
+        for (int y = 0; y < h; ++y) {
+            if (!(at(0, y) == at(w - 1, y))) return ::testing::AssertionFailure() << "row " << y << " is not one colour";
+            if (y >= stripeTop && y <= stripeBottom) continue;
+            if (at(w / 2, y).g > 0.1f) return ::testing::AssertionFailure() << "green outside the stripe at row " << y;
+            if (y == 0 || y - 1 == stripeBottom) continue;
+            const float fall = at(w / 2, y - 1).r - at(w / 2, y).r;
+            if (fall < -0.5f / 255 || fall > 2.5f / 255)
+                return ::testing::AssertionFailure() << "the gradient jumps by " << fall * 255 << " at row " << y;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    EXPECT_TRUE(rowsAreSmooth());
+}
+
 // A sprite of stretched art is drawn from its stretched raster with each side's own scale.
 TEST_F(TextureTest, AStretchedVectorSpriteShowsItsArtWhereItIsDrawn) {
     auto art = Texture::FromSvg(

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 
 using namespace engine;
 using ui_testing::Box;
@@ -146,4 +148,34 @@ TEST_F(UiTestWorld, LocalizedLabelFollowsLanguageKeyAndSource) {
     label->text = "kept";
     world.Frame(1.0f / 60);
     EXPECT_EQ(label->text, "kept");
+}
+
+// The walk that lists the graphics is kept between calls: every change of the hierarchy's shape
+// made after a walk shows in the next list.
+TEST_F(UiTestWorld, TheListOfGraphicsFollowsEveryChangeOfTheHierarchyAfterAWalk) {
+    GameObject* a = BoxAt("A", nullptr, {0, 0}, {10, 10})->gameObject();
+    GameObject* b = BoxAt("B", nullptr, {0, 0}, {10, 10})->gameObject();
+    GameObject* bare = Element("Bare", nullptr, {0, 0}, {10, 10});
+    auto names = [&] {
+        std::string out;
+        for (const auto& item : ui().Items()) out += item.graphic->gameObject()->name() + " ";
+        return out;
+    };
+    ASSERT_EQ(names(), "A B ");
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        const char* listed;
+    } cases[] = {
+        {"a graphic added to an object that had none", [&] { bare->AddComponent<ui_testing::Box>(); }, "A B Bare "},
+        {"siblings reordered", [&] { b->transform().SetSiblingIndex(0); }, "B A Bare "},
+        {"an object moved under another", [&] { a->transform().SetParent(&bare->transform(), false); }, "B Bare A "},
+        {"a graphic removed on its own", [&] { world.Destroy(bare->GetComponent<ui_testing::Box>()); }, "B A "},
+        {"an object removed", [&] { world.Destroy(b); }, "A "},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        world.Frame(1.0 / 60);  // removals happen at the end of the frame
+        EXPECT_EQ(names(), c.listed) << c.change;
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 using ui_testing::UiTestWorld;
 
@@ -200,4 +202,47 @@ TEST_F(UiTestWorld, OrientationLayoutSwapsPlacementsWhenTheCanvasTurnsAndKeepsMo
     Screen::SetSize(1280, 720);
     Layout();
     EXPECT_NEAR(rt.anchoredPosition().x, 330, 1e-3f) << "the landscape move comes back with landscape";
+}
+
+// Layout is skipped while nothing it reads has changed; every kind of change still lays the
+// elements out in the same frame, as a layout from scratch would.
+TEST_F(UiTestWorld, ALayoutIsSkippedOnlyWhileNothingItReadsHasChanged) {
+    Screen::SetSize(540, 960);
+    GameObject* panel = Element("Panel", nullptr, {0, 0}, {400, 400});
+    GameObject* other = Element("Other", nullptr, {-300, 0}, {200, 200});
+    GameObject* child = Element("Child", panel, {0, 0}, {100, 100}, {1, 1});  // at the panel's top right
+    RectTransform& p = RequireRectTransform(*panel);
+    const RectTransform& c = RequireRectTransform(*child);
+    Layout();
+    ExpectRect(c.ScreenRect(), {345, 555, 50, 50}, "first layout");
+
+    const UiSystem::LayoutCounts before = ui().layoutCounts();
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60);
+    EXPECT_EQ(ui().layoutCounts().done, before.done) << "a still interface is not laid out again";
+    const float s = 960.0f / 1080;
+    EXPECT_GT(ui().layoutCounts().skipped, before.skipped);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        Rect childOnScreen;
+    } cases[] = {
+        {"the parent grows", [&] { p.sizeDelta = {600, 400}; }, {395, 555, 50, 50}},
+        {"the parent's pivot moves", [&] { p.pivot = {0, 0.5f}; }, {545, 555, 50, 50}},
+        {"the parent is stretched across", [&] { p.anchorMin.x = 0, p.anchorMax.x = 1, p.sizeDelta.x = 0; }, {515, 555, 50, 50}},
+        // 960 x 540: the width is matched, 1080 x 607.5 units at 8/9 px each.
+        {"the screen turns", [&] { Screen::SetSize(960, 540); }, {960 - 50 * s, 270 + 150 * s, 100 * s, 100 * s}},
+        {"the child moves to another parent", [&] { child->transform().SetParent(&other->transform(), false); },
+         {480 - 250 * s, 270 + 50 * s, 100 * s, 100 * s}},
+    };
+    for (const Case& k : cases) {
+        const long long done = ui().layoutCounts().done;
+        k.make();
+        world.Frame(1.0 / 60);
+        EXPECT_GT(ui().layoutCounts().done, done) << k.change;
+        ExpectRect(c.ScreenRect(), k.childOnScreen, k.change);
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(ui().layoutCounts().done, done + 1) << k.change << ": laid out once, then still again";
+    }
+    Screen::SetSize(540, 960);
 }

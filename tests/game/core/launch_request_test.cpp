@@ -2,11 +2,10 @@
 // started by the runtime with those options, goes where it was asked and speaks what was asked.
 #include "game/core/launch_request.h"
 
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/services/services.h"
-#include "game/game.h"
+#include "support/headless_game.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +27,8 @@ TEST(LaunchRequest, TheInstallerHandsTheSplashItsSceneAndTheGameStateItsLanguage
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reached);
         testing_support::TempFolder data;
-        engine::Runtime::ClearInstallers();
-        engine::AddEngineModules();
-        game::RegisterAll();
-        engine::Options o;
-        o.headless = true;
-        o.assets = std::string(SKYSUMS_SOURCE_DIR) + "/assets";
-        o.dataDir = data.path();
-        o.seed = 5;
-        o.offline = true;
+        testing_support::InstallTheGame();
+        engine::Options o = testing_support::HeadlessGameOptions(data.path(), 5);
         o.scene = c.scene;
         o.lang = c.lang;
         engine::Runtime runtime(o);
