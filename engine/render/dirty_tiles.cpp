@@ -49,4 +49,23 @@ void DirtyTiles::MarkWithin(const DirtyTiles& other, PixelBox box) {
     for (int b = box.y0 / kRows; b <= (box.y1 - 1) / kRows; ++b) bands_[b] |= other.bands_[b] & bits;
 }
 
+void DirtyTiles::Unmark(PixelBox box) {
+    box = Within(box);
+    if (box.empty()) return;
+    if (all_) {
+        std::fill(bands_.begin(), bands_.end(), ~uint64_t{0});
+        all_ = false;
+    }
+    const uint64_t bits = ColumnsOf(box);
+    for (int b = box.y0 / kRows; b <= (box.y1 - 1) / kRows; ++b) bands_[b] &= ~bits;
+}
+
+void DirtyTiles::MarkTile(int band, int tile) {
+    if (!all_) bands_[band] |= uint64_t{1} << tile;
+}
+
+PixelBox DirtyTiles::TileBox(int band, int tile) const {
+    return Within({tile * tileWidth_, band * kRows, (tile + 1) * tileWidth_, (band + 1) * kRows});
+}
+
 }  // namespace engine

@@ -21,6 +21,12 @@ public:
     void Mark(PixelBox box);
     // The tiles of `other` (a picture of the same size) that meet the box.
     void MarkWithin(const DirtyTiles& other, PixelBox box);
+    // The tiles any pixel of the box lies in are no longer marked.
+    void Unmark(PixelBox box);
+    void MarkTile(int band, int tile);
+    // The tile's pixels, within the picture.
+    PixelBox TileBox(int band, int tile) const;
+    int tilesAcross() const { return (width_ + tileWidth_ - 1) / tileWidth_; }
 
     bool all() const { return all_; }
     int width() const { return width_; }

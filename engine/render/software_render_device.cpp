@@ -19,13 +19,39 @@
 #endif
 
 namespace engine {
+namespace {
+
+// Mixes one more value into a summary that is never 0 (0 stands for "not known").
+uint64_t Then(uint64_t summary, uint64_t value) {
+    uint64_t x = (summary ^ value) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return (x ^ (x >> 31)) | 1u;
+}
+
+uint64_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+uint64_t Summary(std::initializer_list<uint64_t> values) {
+    uint64_t h = 1;
+    for (uint64_t v : values) h = Then(h, v);
+    return h;
+}
+
+}  // namespace
 
 SoftwareRenderDevice::SoftwareRenderDevice(int width, int height, SDL_Window* window)
     : width_(std::max(1, width)), height_(std::max(1, height)), window_(window),
       frame_(static_cast<size_t>(width_) * height_, 0xFF000000u) {
     clip_ = WholeTarget();
     touched_.Resize(width_, height_);
-    sinceKept_.Resize(width_, height_);
+    layerTiles_.Resize(width_, height_);
+    layerTiles_.Clear();
+    made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
+    shownMade_ = made_;
 }
 
 void SoftwareRenderDevice::Resize(int width, int height) {
@@ -42,8 +68,11 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     NoteAllDrawn();
     showAll_ = true;
     touched_.Resize(width_, height_);
-    sinceKept_.Resize(width_, height_);
-    kept_ = {};
+    layerTiles_.Resize(width_, height_);
+    layerTiles_.Clear();
+    layer_ = {};
+    made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
+    shownMade_ = made_;
 }
 
 PixelTarget SoftwareRenderDevice::Current() {
@@ -64,7 +93,10 @@ void SoftwareRenderDevice::SetTarget(const Texture* target) {
 
 void SoftwareRenderDevice::Clear(Color color) {
     NoteAllDrawn();
-    if (!target_) touched_.MarkAll(), sinceKept_.MarkAll();
+    if (!target_) {
+        touched_.MarkAll(), layerTiles_.Clear();
+        std::fill(made_.begin(), made_.end(), Summary({0xC1EA4u, Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}));
+    }
     SoftwareRasterizer::Clear(Current(), PackColor(color));
 }
 
@@ -77,19 +109,15 @@ void SoftwareRenderDevice::Copy(const TextureRegion& region, Rect dest, float an
     const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
     NoteDrawn(corners, 4);
     if (CopyKept(region, p, tint, blend)) return;
-    Touch(corners);
+    const Vec2 placed[3] = {p.origin, p.across, p.down};
+    Touch(corners, DrawSummary(region.texture, region.source, placed, 3, tint, blend));
     if (DrawRepeated(region, p, tint, blend)) return;
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, blend);
 }
 
-bool SoftwareRenderDevice::KeptCopy::operator==(const KeptCopy& o) const {
-    return texture == o.texture && serial == o.serial && source == o.source && box.x0 == o.box.x0 &&
-           box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1;
-}
-
 // An opaque, untinted copy of texels at their own size onto the screen writes each pixel of its
-// box with one texel. Made again from the same pixels (the same serial) to the same place, it
-// would change only what was drawn over it since, so only those tiles are copied again.
+// box with one texel. The tiles that hold that picture's pixels at that place already (nothing
+// was drawn over them since they were copied) are left as they are.
 bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint,
                                     BlendMode blend) {
     const Texture& texture = *region.texture;
@@ -106,25 +134,45 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
     const PixelBox box = {std::max({x0, clip_.x0, 0}), std::max({y0, clip_.y0, 0}),
                           std::min({x0 + static_cast<int>(s.width), clip_.x1, width_}),
                           std::min({y0 + static_cast<int>(s.height), clip_.y1, height_})};
-    const KeptCopy copy{&texture, texture.serial(), s, box};
     if (box.empty()) return true;
-    if (!(copy == kept_) || sinceKept_.all()) {
-        kept_ = copy;
-        touched_.Mark(box);
-        SoftwareRasterizer::Draw(Current(), box, texture, s, place, tint, blend);
-        sinceKept_.Clear();
-        return true;
+    const Layer layer{&texture, texture.serial(), x0 - static_cast<int>(s.x), y0 - static_cast<int>(s.y)};
+    if (!(layer == layer_)) {
+        layer_ = layer;
+        layerTiles_.Clear();
     }
-    const int b0 = box.y0 / kBandRows, b1 = (box.y1 - 1) / kBandRows;
-    for (int b = b0; b <= b1; ++b) {
-        sinceKept_.ForEachRun(b, [&](int from, int to) {
-            const PixelBox part{std::max(from, box.x0), std::max(b * kBandRows, box.y0), std::min(to, box.x1),
-                                std::min((b + 1) * kBandRows, box.y1)};
-            if (!part.empty()) SoftwareRasterizer::Draw(Current(), part, texture, s, place, tint, blend);
-        });
+    // How a tile the copy covers whole comes to be, whatever was there before.
+    const uint64_t covered = Summary({0x1A4E5u, reinterpret_cast<uintptr_t>(&texture), layer.serial,
+                                      static_cast<uint32_t>(layer.dx), static_cast<uint32_t>(layer.dy)});
+    // Band by band, runs of the tiles that need the copy.
+    const auto copy = [&](PixelBox part) {
+        if (part.empty()) return;
+        SoftwareRasterizer::Draw(Current(), part, texture, s, place, tint, blend);
+        touched_.Mark(part);
+    };
+    for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
+        PixelBox run{0, 0, 0, 0};
+        for (int t = box.x0 / layerTiles_.tileWidth(); t <= (box.x1 - 1) / layerTiles_.tileWidth(); ++t) {
+            if (layerTiles_.Marked(b, t)) continue;
+            const PixelBox tile = layerTiles_.TileBox(b, t);
+            const PixelBox part{std::max(tile.x0, box.x0), std::max(tile.y0, box.y0), std::min(tile.x1, box.x1),
+                                std::min(tile.y1, box.y1)};
+            uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
+            if (part.x0 == tile.x0 && part.y0 == tile.y0 && part.x1 == tile.x1 && part.y1 == tile.y1) {
+                layerTiles_.MarkTile(b, t);
+                made = covered;
+            } else if (made) {
+                made = Then(made, Summary({covered, static_cast<uint32_t>(part.x0), static_cast<uint32_t>(part.y0),
+                                           static_cast<uint32_t>(part.x1), static_cast<uint32_t>(part.y1)}));
+            }
+            if (!run.empty() && run.x1 == part.x0 && run.y0 == part.y0 && run.y1 == part.y1) {
+                run.x1 = part.x1;
+                continue;
+            }
+            copy(run);
+            run = part;
+        }
+        copy(run);
     }
-    touched_.MarkWithin(sinceKept_, box);
-    sinceKept_.Clear();
     return true;
 }
 
@@ -181,7 +229,7 @@ void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corn
     ++copies_;
     if (SoftwareRasterizer::DrawChangesNothing(tint, BlendMode::Blend)) return;
     NoteDrawn(corners, 4);
-    Touch(corners);
+    Touch(corners, DrawSummary(region.texture, region.source, corners, 4, tint, BlendMode::Blend));
     const Parallelogram p{corners[0], corners[1] - corners[0], corners[3] - corners[0]};
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, BlendMode::Blend);
 }
@@ -193,14 +241,25 @@ void SoftwareRenderDevice::Fill(Rect dest, Color color, BlendMode blend) {
     NoteDrawn(dest);
     const Vec2 corners[4] = {{dest.x, dest.y}, {dest.x + dest.width, dest.y}, {dest.x, dest.y + dest.height},
                              {dest.x + dest.width, dest.y + dest.height}};
-    Touch(corners);
+    Touch(corners, DrawSummary(nullptr, dest, nullptr, 0, color, blend));
     SoftwareRasterizer::Fill(Current(), clip_, dest, color, blend);
 }
 
+// Everything a draw's pixels depend on besides the pixels under it.
+uint64_t SoftwareRenderDevice::DrawSummary(const Texture* texture, Rect source, const Vec2* points, int count, Color tint,
+                                           BlendMode blend) const {
+    uint64_t h = Summary({reinterpret_cast<uintptr_t>(texture), texture ? texture->serial() : 0, Bits(source.x),
+                          Bits(source.y), Bits(source.width), Bits(source.height), Bits(tint.r), Bits(tint.g),
+                          Bits(tint.b), Bits(tint.a), static_cast<uint64_t>(blend), static_cast<uint32_t>(clip_.x0),
+                          static_cast<uint32_t>(clip_.y0), static_cast<uint32_t>(clip_.x1), static_cast<uint32_t>(clip_.y1)});
+    for (int i = 0; i < count; ++i) h = Then(Then(h, Bits(points[i].x)), Bits(points[i].y));
+    return h;
+}
+
 // Which tiles of the screen picture the frame's draws may have changed, so that showing it
-// compares only those with what the window shows, and copying the kept picture again restores
-// only those.
-void SoftwareRenderDevice::Touch(const Vec2 corners[4]) {
+// compares only those with what the window shows (and only those whose pixels were made
+// otherwise than last time), and copying the kept picture again restores only those.
+void SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
     if (target_) return;
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
@@ -211,9 +270,31 @@ void SoftwareRenderDevice::Touch(const Vec2 corners[4]) {
     // A pixel more each way: smoothed edges reach past the shape's own box.
     const auto lo = [](float v, int limit) { return static_cast<int>(std::max(std::floor(v) - 1, -1.0f - limit)); };
     const auto hi = [](float v, int limit) { return static_cast<int>(std::min(std::ceil(v) + 1, 1.0f + limit)); };
-    const PixelBox box{lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)};
+    Touch(PixelBox{lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)}, draw);
+}
+
+void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
+    if (box.empty()) return;
     touched_.Mark(box);
-    sinceKept_.Mark(box);
+    layerTiles_.Unmark(box);
+    const int tw = touched_.tileWidth();
+    for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
+        for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
+            uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
+            if (made) made = Then(made, draw);
+        }
+    }
+}
+
+// Tiles made just as they were when last shown hold the same pixels: nothing to compare there.
+void SoftwareRenderDevice::ForgetUnchangedTiles() {
+    for (int b = 0; b < touched_.bands(); ++b) {
+        for (int t = 0; t < touched_.tilesAcross(); ++t) {
+            const size_t i = static_cast<size_t>(b) * 64 + t;
+            if (made_[i] && made_[i] == shownMade_[i] && touched_.Marked(b, t)) touched_.Unmark(touched_.TileBox(b, t));
+        }
+    }
 }
 
 void SoftwareRenderDevice::SetClip(const Rect* dest) {
@@ -259,6 +340,7 @@ void SoftwareRenderDevice::Present() {
         showAll_ = true;
         return;
     }
+    ForgetUnchangedTiles();
     const DirtyTiles* touched = showAll_ ? nullptr : &touched_;
     bool swap = false;
     if (WritableLayout(screen->format->format, &swap) && screen->pitch % 4 == 0) {
@@ -286,6 +368,7 @@ void SoftwareRenderDevice::Present() {
     }
     showAll_ = false;
     touched_.Clear();
+    shownMade_ = made_;
     std::vector<SDL_Rect> rects;
     rects.reserve(shownAreas_.size());
     for (const PixelBox& b : shownAreas_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});

@@ -52,7 +52,11 @@ public:
 
 private:
     PixelTarget Current();
-    void Touch(const Vec2 corners[4]);
+    uint64_t DrawSummary(const Texture* texture, Rect source, const Vec2* points, int count, Color tint,
+                         BlendMode blend) const;
+    void Touch(const Vec2 corners[4], uint64_t draw);
+    void Touch(PixelBox box, uint64_t draw);
+    void ForgetUnchangedTiles();
     bool CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
@@ -68,18 +72,25 @@ private:
     DirtyTiles touched_;  // what the screen's draws may have changed since the last Present
     std::vector<PixelBox> shownAreas_;
 
-    // The last opaque copy of a whole picture at its own size onto the screen (the kept still
-    // picture), and what was drawn on the screen since: copied again from the same pixels to
-    // the same place, only those tiles need it.
-    struct KeptCopy {
+    // The picture last copied opaque at its own size onto the screen (the kept still picture),
+    // and the tiles that hold nothing but its pixels since: copied again from the same pixels to
+    // the same place, whole or in parts, those need no copy.
+    struct Layer {
         const Texture* texture = nullptr;
         uint64_t serial = 0;
-        Rect source;
-        PixelBox box;  // the pixels it wrote
-        bool operator==(const KeptCopy& o) const;
+        int dx = 0, dy = 0;  // screen pixel minus texel
+        bool operator==(const Layer& o) const {
+            return texture == o.texture && serial == o.serial && dx == o.dx && dy == o.dy;
+        }
     };
-    KeptCopy kept_;
-    DirtyTiles sinceKept_;
+    Layer layer_;
+    DirtyTiles layerTiles_;  // marked: the tile holds the layer's pixels only
+
+    // Per tile (band by band, 64 a band), a summary of how its pixels came to be: what covered
+    // it whole last (a clear, the layer) and every draw that reached it since; 0 when not known.
+    // A tile with the summary it had when the window was last shown shows the same pixels, and
+    // is not compared again.
+    std::vector<uint64_t> made_, shownMade_;
 
     // Scaled screen draws repeated unchanged from the last frame (still sprites drawn over or
     // after a moving one) keep their resampled pixels, within a budget; one frame unused and

@@ -72,6 +72,7 @@ struct Frame {
     std::function<void()> before = nullptr;  // between the frames
     bool cover = true;                       // a clear cover over the whole screen, last
     std::optional<Rect> keptClip = std::nullopt;
+    std::vector<Rect> keptParts = {};  // copied instead of the whole kept picture
 };
 
 TEST_F(WindowPresentTest, TheWindowShowsEachFrameAsDrawnAfresh) {
@@ -100,6 +101,13 @@ TEST_F(WindowPresentTest, TheWindowShowsEachFrameAsDrawnAfresh) {
         {"the kept picture clipped", {{ball, {60, 5, 20, 17}}}, nullptr, true, Rect{8, 8, 60, 50}},
         {"whole again", {{ball, {60, 5, 20, 17}}}},
         {"the window lost its picture", {{ball, {61, 5, 20, 17}}}, [&] { device.ShowAllAgain(); }},
+        {"only what was drawn over is copied back", {{ball, {20, 30, 20, 17}}}, nullptr, true, std::nullopt,
+         {{58, 3, 25, 21}}},
+        {"in parts that overlap", {{ball, {22, 31, 20, 17}}}, nullptr, true, std::nullopt,
+         {{17, 28, 26, 22}, {20, 30, 25, 21}}},
+        {"in parts, after the kept picture was drawn again", {{ball, {5, 5, 20, 17}}}, [&] { keep(2); }, true,
+         std::nullopt, {{0, 0, kW, 40}, {0, 40, kW, 40}}},
+        {"whole, after parts", {}},
     };
     for (const Frame& f : frames) {
         if (f.before) f.before();
@@ -115,11 +123,16 @@ TEST_F(WindowPresentTest, TheWindowShowsEachFrameAsDrawnAfresh) {
             // Outside the clip the frame keeps what it had: drawn afresh from the last frame.
             ASSERT_TRUE(device.ReadPixels(0, 0, kW, kH, expected.data()));
         }
-        const TextureRegion whole{kept.get(), {0, 0, kW, kH}};
-        device.Copy(whole, {0, 0, kW, kH}, 0, false, false, Color::White(), BlendMode::Opaque);
-        SoftwareRasterizer::Draw({expected.data(), kW, kH}, keptBox, *kept, whole.source,
-                                 SoftwareRasterizer::Turned({0, 0, kW, kH}, 0, false, false), Color::White(),
-                                 BlendMode::Opaque);
+        std::vector<Rect> parts = f.keptParts;
+        if (parts.empty()) parts.push_back({0, 0, kW, kH});
+        else ASSERT_TRUE(device.ReadPixels(0, 0, kW, kH, expected.data()));
+        for (const Rect& part : parts) {
+            const TextureRegion region{kept.get(), part};
+            device.Copy(region, part, 0, false, false, Color::White(), BlendMode::Opaque);
+            SoftwareRasterizer::Draw({expected.data(), kW, kH}, keptBox, *kept, part,
+                                     SoftwareRasterizer::Turned(part, 0, false, false), Color::White(),
+                                     BlendMode::Opaque);
+        }
         device.SetClip(nullptr);
         for (const Sprite& s : f.sprites) {
             const Rect source{0, 0, static_cast<float>(s.texture->width()), static_cast<float>(s.texture->height())};

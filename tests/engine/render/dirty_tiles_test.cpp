@@ -72,4 +72,24 @@ TEST(DirtyTilesTest, AnotherPicturesMarksWithinABox) {
     EXPECT_TRUE(RunsOf(shown, 2).empty());
 }
 
+TEST(DirtyTilesTest, UnmarkingAndSingleTiles) {
+    DirtyTiles tiles;
+    tiles.Resize(540, 960);
+    tiles.Unmark({20, 20, 40, 21});  // from all marked
+    EXPECT_FALSE(tiles.all());
+    EXPECT_EQ(RunsOf(tiles, 1), (Runs{{0, 16}, {48, 540}})) << "the tiles it reaches, and only those";
+    EXPECT_EQ(RunsOf(tiles, 0), (Runs{{0, 540}}));
+    tiles.Clear();
+    tiles.MarkTile(59, 33);
+    EXPECT_EQ(RunsOf(tiles, 59), (Runs{{528, 540}}));
+    EXPECT_TRUE(tiles.Marked(59, 33));
+    EXPECT_FALSE(tiles.Marked(59, 32));
+    const PixelBox last = tiles.TileBox(59, 33);
+    EXPECT_EQ(last.x0, 528);
+    EXPECT_EQ(last.x1, 540) << "cut at the picture's edge";
+    EXPECT_EQ(last.y0, 944);
+    EXPECT_EQ(last.y1, 960);
+    EXPECT_EQ(tiles.tilesAcross(), 34);
+}
+
 }  // namespace
