@@ -8,13 +8,12 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "game/autoplay/auto_player.h"
 #include "game/core/game_state.h"
-#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
+#include "support/headless_game.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,13 +40,7 @@ std::string DataFolder() {
 }
 
 engine::Options Headless() {
-    engine::Options o;
-    o.headless = true;
-    o.assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-    o.dataDir = DataFolder();
-    o.seed = 11;
-    o.lang = "en-US";
-    o.offline = true;
+    engine::Options o = testing_support::HeadlessGameOptions(DataFolder(), 11);
     o.windowWidth = kWidth;
     o.windowHeight = kHeight;
     o.windowSizeGiven = true;
@@ -55,9 +48,7 @@ engine::Options Headless() {
 }
 
 std::unique_ptr<engine::Runtime> StartGame(engine::Options options) {
-    engine::Runtime::ClearInstallers();
-    engine::AddEngineModules();
-    game::RegisterAll();
+    testing_support::InstallTheGame();
     auto runtime = std::make_unique<engine::Runtime>(std::move(options));
     if (runtime->Start() != 0) return nullptr;
     return runtime;

@@ -10,14 +10,13 @@
 #include "engine/render/render_system.h"
 #include "engine/render/software_rasterizer.h"
 #include "engine/render/texture.h"
-#include "engine/runtime/engine_modules.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
 #include "game/autoplay/auto_player.h"
 #include "game/core/game_state.h"
-#include "game/game.h"
 #include "game/task/task_manager_add_birds.h"
 #include "support/baseline_rasterizer.h"
+#include "support/headless_game.h"
 
 #include <benchmark/benchmark.h>
 
@@ -132,20 +131,12 @@ std::string DataFolder() {
 }
 
 std::unique_ptr<Runtime> StartFinalRain() {
-    Options o;
-    o.headless = true;
-    o.assets = (std::filesystem::path(__FILE__).parent_path().parent_path() / "assets").string();
-    o.dataDir = DataFolder();
-    o.seed = 11;
-    o.lang = "en-US";
-    o.offline = true;
+    Options o = testing_support::HeadlessGameOptions(DataFolder(), 11);
     o.windowWidth = kWidth;
     o.windowHeight = kHeight;
     o.windowSizeGiven = true;
     o.scene = "LevelTaskAdd";
-    Runtime::ClearInstallers();
-    AddEngineModules();
-    game::RegisterAll();
+    testing_support::InstallTheGame();
     auto runtime = std::make_unique<Runtime>(std::move(o));
     if (runtime->Start() != 0 || !game::GameState::Instance) return nullptr;
     game::GameState::Instance->levelDificculty = 3;

@@ -77,9 +77,15 @@ void EventPump::Pump() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
-void EventPump::WaitForEvents(double seconds) {
+bool EventPump::WaitForEvents(double seconds) {
     const int ms = static_cast<int>(seconds * 1000);
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+    if (ms <= 0) return true;
+    // Given no event to fill in, this SDL's wait can drop the event that woke it (after a wait
+    // that ran out, a press was lost): the event is taken here and handled at once.
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, ms)) return false;
+    Handle(event);
+    return true;
 }
 
 void EventPump::Handle(const SDL_Event& event) {

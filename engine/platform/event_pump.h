@@ -50,8 +50,9 @@ public:
     std::function<void()> onToggleFullscreen;
     std::function<void(bool shown)> onVisibility;
     std::function<void()> onExposed;
-    // Sleeps until an event arrives or the time is up.
-    static void WaitForEvents(double seconds);
+    // Sleeps until an event arrives (and handles it) or the time is up; false when the time ran
+    // out with nothing arriving (the queue was just read, so the next Pump() may be left out).
+    bool WaitForEvents(double seconds);
 
     // Handles every waiting event.
     void Pump();

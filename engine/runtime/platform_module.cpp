@@ -26,6 +26,7 @@ constexpr int kQuietFramesBeforeSleep = 3;
 struct Platform {
     std::unique_ptr<Window> window;
     std::unique_ptr<EventPump> pump;
+    bool queueJustRead = false;  // the last wait ran out with no event waiting
 };
 
 void InstallHeadless(Runtime& runtime) {
@@ -74,7 +75,12 @@ void InstallWindowed(Runtime& runtime) {
     platform->pump->onExposed = [&render] { render.RequestRedraw(); };
     render.SetDrawWhenChanged(true);
     FrameHooks hooks;
-    hooks.beforeFrame = [platform] { platform->pump->Pump(); };
+    // A quiet window wakes about ten times a second: the wait has just read the display's
+    // queue when it runs out, so the frame does not read it again.
+    hooks.beforeFrame = [platform] {
+        if (!platform->queueJustRead) platform->pump->Pump();
+        platform->queueJustRead = false;
+    };
     // The icon (vector art, read and rasterised) only after the first picture is up: until then
     // the window is blank, and nobody looks at its icon that soon.
     hooks.afterFrame = [platform, icon = runtime.settings().windowIcon]() mutable {
@@ -87,7 +93,7 @@ void InstallWindowed(Runtime& runtime) {
     hooks.idleSeconds = [&render, &world] {
         return render.quietFrames() >= kQuietFramesBeforeSleep ? world.SecondsUntilDue() : 0.0;
     };
-    hooks.waitForEvents = &EventPump::WaitForEvents;
+    hooks.waitForEvents = [platform](double seconds) { platform->queueJustRead = !platform->pump->WaitForEvents(seconds); };
     runtime.SetFrameHooks(std::move(hooks));
     // The renderer goes before its window.
     runtime.AtShutdown([platform, &render] {

@@ -42,6 +42,7 @@ PointerHandler* HandlerAtOrAbove(GameObject& object, GameObject*& owner) {
 void UiSystem::AddCanvas(Canvas& canvas) {
     RemoveCanvas(canvas);
     canvases_.emplace_back(&canvas);
+    rootsKnown_ = false;
     HookIntoRenderer();
 }
 
@@ -57,13 +58,23 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     canvases_.erase(std::remove_if(canvases_.begin(), canvases_.end(),
                                    [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; }),
                     canvases_.end());
+    rootsKnown_ = false;
 }
 
 std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
+    // Which canvases are roots changes only with the hierarchy's shape; asked a few times a frame.
+    const World* world = World::CurrentOrNull();
+    if (!rootsKnown_ || !world || world != rootsWorld_ || world->shapeVersion() != rootsShape_) {
+        isRoot_.clear();
+        for (const Ref<Canvas>& ref : canvases_) isRoot_.push_back(ref && ref->isRootCanvas());
+        rootsWorld_ = world;
+        rootsShape_ = world ? world->shapeVersion() : 0;
+        rootsKnown_ = world != nullptr;
+    }
     std::vector<Canvas*> roots;
-    for (const Ref<Canvas>& ref : canvases_) {
-        Canvas* c = ref.get();
-        if (c && c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i].get();
+        if (c && isRoot_[i] && c->isActiveAndEnabled()) roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

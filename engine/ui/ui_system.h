@@ -101,6 +101,11 @@ private:
     void Collect(const CanvasPlan& plan, std::vector<Item>& out);
 
     std::vector<Ref<Canvas>> canvases_;
+    // Whether each of canvases_ is a root, as of that world's shape.
+    mutable std::vector<bool> isRoot_;
+    mutable const World* rootsWorld_ = nullptr;
+    mutable uint64_t rootsShape_ = 0;
+    mutable bool rootsKnown_ = false;
     RenderSystem* hookedInto_ = nullptr;
     // The kept walks: valid while the world and its shape, and the root canvases, are the same.
     std::vector<CanvasPlan> plans_;

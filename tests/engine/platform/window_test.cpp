@@ -1,6 +1,7 @@
 // A real window on SDL's dummy video driver: the renderer draws into it, screenshots read the
 // frame, and a resize changes the picture size.
 #include "engine/core/world.h"
+#include "engine/platform/event_pump.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -112,3 +113,26 @@ TEST(WindowTest, OpeningLeavesTheComposeTableSettingAsItWas) {
 }
 
 }  // namespace
+
+// The idle wait hands on the event that woke it (this SDL's wait, given nowhere to put it,
+// could drop it after an earlier wait ran out), and says when nothing came, so that the frame
+// after it need not read the queue again.
+TEST(WindowTest, TheIdleWaitHandlesTheEventThatWokeItAndSaysWhenNothingCame) {
+    auto opened = Window::Open({"test", 200, 300, false, true});
+    if (!opened) GTEST_SKIP() << "no video driver here: " << opened.error();
+    EventPump pump(opened->get(), {});
+    int closes = 0;
+    pump.onClose = [&] { ++closes; };
+    pump.Pump();
+    EXPECT_FALSE(pump.WaitForEvents(0.02)) << "nothing came";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    const Uint64 start = SDL_GetTicks64();
+    EXPECT_TRUE(pump.WaitForEvents(5));
+    EXPECT_LT(SDL_GetTicks64() - start, 2000u) << "woken by the event, not by the time";
+    EXPECT_EQ(closes, 1) << "the event that woke the wait is handled";
+    pump.Pump();
+    EXPECT_EQ(closes, 1) << "and only once";
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 using namespace engine;
@@ -166,4 +167,42 @@ TEST_F(RuntimeTest, EveryRunAfterClearingTheInstallersGetsItsServices) {
         ASSERT_EQ(rt.Start(), 0) << name;
         EXPECT_EQ(Services::Application().dataPath(), data.path()) << name;
     }
+}
+
+// A window whose picture stands still sleeps between frames, but never so long that a frame
+// would be cut to the world's longest one (game time would fall behind the clock), nor past
+// the first thing due. Waits are recorded, not slept, so the frames here are as long as the
+// test's own running.
+TEST_F(RuntimeTest, AQuietWindowSleepsUntilTheFirstThingDueButNeverPastTheLongestFrame) {
+    Options o = Headless();
+    o.headless = false;
+    Runtime rt(o);
+    ASSERT_EQ(rt.Start(), 0);
+    const double longest = rt.world().maximumDeltaTime();
+    struct Case {
+        const char* screen;
+        double idleFor;  // what the window asks for; 0: something moves
+        bool waits;
+        double atMost;   // the wait asked of the platform
+    } cases[] = {
+        {"nothing is due", std::numeric_limits<double>::infinity(), true, longest},
+        {"a routine is due soon", 0.05, true, 0.05},
+        {"a routine is due within a frame", 0.01, false, 0},
+        {"something moves", 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> waits;
+        FrameHooks hooks;
+        hooks.pacesItself = true;  // no pacing sleep of the runtime's own
+        hooks.idleSeconds = [&] { return c.idleFor; };
+        hooks.waitForEvents = [&](double seconds) { waits.push_back(seconds); };
+        rt.SetFrameHooks(hooks);
+        rt.Frame();
+        ASSERT_EQ(waits.size(), c.waits ? 1u : 0u) << c.screen;
+        if (!c.waits) continue;
+        EXPECT_LE(waits[0], c.atMost) << c.screen;
+        EXPECT_GT(waits[0], c.atMost - 0.03) << c.screen << ": sleeps nearly all of it";
+    }
+    rt.SetFrameHooks({});
+    EXPECT_EQ(rt.Finish(), 0);
 }
