@@ -161,8 +161,9 @@ void BM_WholeLevelAutoplay(benchmark::State& state) {
 BENCHMARK(BM_WholeLevelAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A whole addition level at difficulty 3 played by the built-in player, every frame drawn at
-// 720 x 1280 as a window would: milliseconds per frame of the drawing (mean, 95th percentile,
-// heaviest) and how many frames remade the kept still picture, with the heaviest of those.
+// 720 x 1280 as a window would: milliseconds per frame of the drawing (mean, 95th and 99th
+// percentile, heaviest), the frames over 4 ms, and the frames that remade the kept still
+// picture (how many, their median and the heaviest).
 void BM_WholeLevelDrawn(benchmark::State& state) {
     for (auto _ : state) {
         engine::Options options = Headless();
@@ -209,9 +210,11 @@ void BM_WholeLevelDrawn(benchmark::State& state) {
         state.counters["p95_ms"] = times[times.size() * 95 / 100];
         state.counters["p99_ms"] = times[times.size() * 99 / 100];
         state.counters["heaviest_ms"] = times.back();
+        state.counters["over_4ms"] = static_cast<double>(times.end() - std::upper_bound(times.begin(), times.end(), 4.0));
+        std::sort(rebuildTimes.begin(), rebuildTimes.end());
         state.counters["rebuilds"] = static_cast<double>(rebuildTimes.size());
-        state.counters["heaviest_rebuild_ms"] =
-            rebuildTimes.empty() ? 0.0 : *std::max_element(rebuildTimes.begin(), rebuildTimes.end());
+        state.counters["median_rebuild_ms"] = rebuildTimes.empty() ? 0.0 : rebuildTimes[rebuildTimes.size() / 2];
+        state.counters["heaviest_rebuild_ms"] = rebuildTimes.empty() ? 0.0 : rebuildTimes.back();
         runtime->Finish();
     }
 }

@@ -99,6 +99,8 @@ Result<SoundInfo> ReadOggVorbisInfo(std::string_view bytes) {
     return ReadOggStream(bytes, ReadVorbisIdentification, "Vorbis");
 }
 
-Result<SoundInfo> ReadOggOpusInfo(std::string_view bytes) { return ReadOggStream(bytes, ReadOpusIdentification, "Opus"); }
+Result<SoundInfo> ReadOggOpusInfo(std::string_view bytes) {
+    return ReadOggStream(bytes, ReadOpusIdentification, "Opus");
+}
 
 }  // namespace engine

@@ -117,7 +117,8 @@ const std::vector<OptionSpec>& Specs() {
         {"seed", Takes::Value,
          [](Options& o, auto& v) {
              o.seed = ParseUInt64(v);
-             return Unless(o.seed.has_value(), "expected a whole number from 0 to 18446744073709551615, got " + Quoted(v));
+             return Unless(o.seed.has_value(),
+                           "expected a whole number from 0 to 18446744073709551615, got " + Quoted(v));
          }},
         {"until", Takes::Value, [](Options& o, auto& v) { return ParseSeconds(o.until, v); }},
         {"scene", Takes::Value,
@@ -143,7 +144,8 @@ const std::vector<OptionSpec>& Specs() {
         {"renderer", Takes::Value,
          [](Options& o, auto& v) {
              o.renderer = v;
-             return Unless(v == "auto" || v == "gpu" || v == "software", "expected auto, gpu or software, got " + Quoted(v));
+             return Unless(v == "auto" || v == "gpu" || v == "software",
+                           "expected auto, gpu or software, got " + Quoted(v));
          }},
     };
     return specs;

@@ -122,8 +122,8 @@ Result<json> ReadJsonFile(const std::string& file) {
     if (read->missing) return Status::Error("cannot read the file (it does not exist)");
     const std::string& text = read->text;
     if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos) {
-        return Status::Error("expected at most " + std::to_string(kMaxJsonDepth) + " levels of nesting, found more at " +
-                             Position(text, at));
+        return Status::Error("expected at most " + std::to_string(kMaxJsonDepth) +
+                             " levels of nesting, found more at " + Position(text, at));
     }
     try {
         return json::parse(text);

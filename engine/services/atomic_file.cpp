@@ -67,7 +67,9 @@ Status MakeFolders(const std::string& folder) {
         return Status::Error(folder + " exists and is not a folder");
     }
     if (Status parent = MakeFolders(FolderOf(folder)); !parent) return parent;
-    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return Status::Error(Reason("cannot make folder", folder));
+    if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        return Status::Error(Reason("cannot make folder", folder));
+    }
     return Status::Ok();
 }
 
