@@ -468,12 +468,20 @@ void SoftwareRasterizer::Clear(PixelTarget t, uint32_t color) {
     for (size_t i = 0; i < n; ++i) p[i] = color;
 }
 
+bool SoftwareRasterizer::FillChangesNothing(Color color, BlendMode blend) {
+    return (PackColor(color) >> 24) == 0 && (blend == BlendMode::Blend || blend == BlendMode::Add);
+}
+
+bool SoftwareRasterizer::DrawChangesNothing(Color tint, BlendMode blend) {
+    return ToTint(tint).a == 0 && blend != BlendMode::Opaque;
+}
+
 void SoftwareRasterizer::Fill(PixelTarget t, PixelBox clip, Rect d, Color color, BlendMode blend) {
     const PixelBox box = Intersect(clip, {static_cast<int>(std::lround(d.x)), static_cast<int>(std::lround(d.y)),
                                           static_cast<int>(std::lround(d.x + d.width)),
                                           static_cast<int>(std::lround(d.y + d.height))});
+    if (FillChangesNothing(color, blend)) return;
     const uint32_t c = PackColor(color);
-    if ((c >> 24) == 0 && (blend == BlendMode::Blend || blend == BlendMode::Add)) return;  // leaves all as it is
     const bool replace = blend == BlendMode::Opaque || (blend == BlendMode::Blend && (c >> 24) == 255);
     for (int y = box.y0; y < box.y1; ++y) {
         uint32_t* row = t.pixels + static_cast<size_t>(y) * t.width;
@@ -492,33 +500,16 @@ bool SoftwareRasterizer::Resample(PixelBox bounds, const Texture& texture, Rect 
     thread_local AxisAlignedRows rows;
     if (!rows.Prepare(bounds, s, place)) return false;
     out.box = rows.box;
-    out.region = {s.x0, s.y0, s.x1, s.y1};
     const int n = std::max(0, out.box.x1 - out.box.x0);
     out.pixels.resize(static_cast<size_t>(n) * std::max(0, out.box.y1 - out.box.y0));
     for (int y = out.box.y0; y < out.box.y1; ++y) rows.Row(y, out.pixels.data() + static_cast<size_t>(y - out.box.y0) * n);
-    out.texels.resize(static_cast<size_t>(s.x1 - s.x0) * (s.y1 - s.y0));
-    for (int y = s.y0; y < s.y1; ++y)
-        std::memcpy(out.texels.data() + static_cast<size_t>(y - s.y0) * (s.x1 - s.x0),
-                    s.pixels + static_cast<size_t>(y) * s.width + s.x0, static_cast<size_t>(s.x1 - s.x0) * 4);
-    return true;
-}
-
-bool SoftwareRasterizer::StillCurrent(const Resampled& picture, const Texture& texture, Rect sourceRect) {
-    const Source s = SourceOf(texture, sourceRect);
-    const PixelBox& r = picture.region;
-    if (s.x0 != r.x0 || s.y0 != r.y0 || s.x1 != r.x1 || s.y1 != r.y1) return false;
-    const size_t w = static_cast<size_t>(r.x1 - r.x0);
-    for (int y = r.y0; y < r.y1; ++y) {
-        if (std::memcmp(picture.texels.data() + (y - r.y0) * w, s.pixels + static_cast<size_t>(y) * s.width + r.x0, w * 4) != 0)
-            return false;
-    }
     return true;
 }
 
 void SoftwareRasterizer::DrawResampled(PixelTarget t, PixelBox clip, const Resampled& picture, Color tintColor,
                                        BlendMode blend) {
     const Tint tint = ToTint(tintColor);
-    if (tint.a == 0 && blend != BlendMode::Opaque) return;
+    if (DrawChangesNothing(tintColor, blend)) return;
     const PixelBox box = Intersect(Intersect(clip, {0, 0, t.width, t.height}), picture.box);
     const int w = picture.box.x1 - picture.box.x0;
     for (int y = box.y0; y < box.y1; ++y) {
@@ -543,7 +534,7 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
     clip = Intersect(clip, {0, 0, t.width, t.height});
     const Source s = SourceOf(texture, sr);
     const Tint tint = ToTint(tintColor);
-    if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || (tint.a == 0 && blend != BlendMode::Opaque)) return;
+    if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tintColor, blend)) return;
     if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
     if (DrawAxisAligned(t, clip, s, p, tint, blend)) return;
 

@@ -43,20 +43,21 @@ public:
 
     // A scaled draw that is neither turned nor sheared, resampled once: the pixels Draw would
     // mix in (before tint and blending) for the target pixels in `box` (all of them within
-    // `bounds`), and a copy of the texels they came from. Meant for a draw repeated unchanged
-    // frame after frame: DrawResampled then gives the very pixels Draw gives, for any clip.
+    // `bounds`). Meant for a draw repeated unchanged frame after frame (the same texture serial,
+    // source and placement): DrawResampled then gives the very pixels Draw gives, for any clip.
     struct Resampled {
         PixelBox box;
         std::vector<uint32_t> pixels;  // box's rows, top first
-        PixelBox region;               // the source texels
-        std::vector<uint32_t> texels;
     };
     // False when Draw would take another way for this placement (unscaled, turned, sheared).
     static bool Resample(PixelBox bounds, const Texture& source, Rect sourceRect, const Parallelogram& place,
                          Resampled& out);
-    // Whether the texture's texels are still the ones the picture was made from.
-    static bool StillCurrent(const Resampled& picture, const Texture& source, Rect sourceRect);
     static void DrawResampled(PixelTarget target, PixelBox clip, const Resampled& picture, Color tint, BlendMode blend);
+
+    // Whether a fill of this colour, or a draw with this tint, leaves every pixel as it was (a
+    // clear colour blended or added): such draws change nothing and need not be shown.
+    static bool FillChangesNothing(Color color, BlendMode blend);
+    static bool DrawChangesNothing(Color tint, BlendMode blend);
 
     // Parallelogram of a rectangle turned clockwise (on the screen, y down) about its centre.
     static Parallelogram Turned(Rect dest, float angleDegrees, bool flipX, bool flipY);

@@ -19,11 +19,39 @@
 #endif
 
 namespace engine {
+namespace {
+
+// Mixes one more value into a summary that is never 0 (0 stands for "not known").
+uint64_t Then(uint64_t summary, uint64_t value) {
+    uint64_t x = (summary ^ value) + 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return (x ^ (x >> 31)) | 1u;
+}
+
+uint64_t Bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+uint64_t Summary(std::initializer_list<uint64_t> values) {
+    uint64_t h = 1;
+    for (uint64_t v : values) h = Then(h, v);
+    return h;
+}
+
+}  // namespace
 
 SoftwareRenderDevice::SoftwareRenderDevice(int width, int height, SDL_Window* window)
     : width_(std::max(1, width)), height_(std::max(1, height)), window_(window),
       frame_(static_cast<size_t>(width_) * height_, 0xFF000000u) {
     clip_ = WholeTarget();
+    touched_.Resize(width_, height_);
+    layerTiles_.Resize(width_, height_);
+    layerTiles_.Clear();
+    made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
+    shownMade_ = made_;
 }
 
 void SoftwareRenderDevice::Resize(int width, int height) {
@@ -39,6 +67,12 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     if (!target_) clip_ = WholeTarget();
     NoteAllDrawn();
     showAll_ = true;
+    touched_.Resize(width_, height_);
+    layerTiles_.Resize(width_, height_);
+    layerTiles_.Clear();
+    layer_ = {};
+    made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
+    shownMade_ = made_;
 }
 
 PixelTarget SoftwareRenderDevice::Current() {
@@ -59,7 +93,10 @@ void SoftwareRenderDevice::SetTarget(const Texture* target) {
 
 void SoftwareRenderDevice::Clear(Color color) {
     NoteAllDrawn();
-    if (!target_) touchedAll_ = true;
+    if (!target_) {
+        touched_.MarkAll(), layerTiles_.Clear();
+        std::fill(made_.begin(), made_.end(), Summary({0xC1EA4u, Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}));
+    }
     SoftwareRasterizer::Clear(Current(), PackColor(color));
 }
 
@@ -67,35 +104,93 @@ void SoftwareRenderDevice::Copy(const TextureRegion& region, Rect dest, float an
                                 Color tint, BlendMode blend) {
     if (!region.texture || dest.width <= 0 || dest.height <= 0) return;
     ++copies_;
+    if (SoftwareRasterizer::DrawChangesNothing(tint, blend)) return;  // drawn areas stay small
     const Parallelogram p = SoftwareRasterizer::Turned(dest, angleDegrees, flipX, flipY);
     const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
     NoteDrawn(corners, 4);
-    Touch(corners);
+    if (CopyKept(region, p, tint, blend)) return;
+    const Vec2 placed[3] = {p.origin, p.across, p.down};
+    Touch(corners, DrawSummary(region.texture, region.source, placed, 3, tint, blend));
     if (DrawRepeated(region, p, tint, blend)) return;
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, blend);
 }
 
+// An opaque, untinted copy of texels at their own size onto the screen writes each pixel of its
+// box with one texel. The tiles that hold that picture's pixels at that place already (nothing
+// was drawn over them since they were copied) are left as they are.
+bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint,
+                                    BlendMode blend) {
+    const Texture& texture = *region.texture;
+    const Rect& s = region.source;
+    const bool whole = s.x == std::floor(s.x) && s.y == std::floor(s.y) && s.width == std::floor(s.width) &&
+                       s.height == std::floor(s.height) && s.x >= 0 && s.y >= 0 && s.width >= 1 && s.height >= 1 &&
+                       s.x + s.width <= static_cast<float>(texture.width()) &&
+                       s.y + s.height <= static_cast<float>(texture.height());
+    if (target_ || blend != BlendMode::Opaque || !(tint == Color::White()) || !whole ||
+        place.origin.x != std::floor(place.origin.x) || place.origin.y != std::floor(place.origin.y) ||
+        !(place.across == Vec2{s.width, 0}) || !(place.down == Vec2{0, s.height}))
+        return false;
+    const int x0 = static_cast<int>(place.origin.x), y0 = static_cast<int>(place.origin.y);
+    const PixelBox box = {std::max({x0, clip_.x0, 0}), std::max({y0, clip_.y0, 0}),
+                          std::min({x0 + static_cast<int>(s.width), clip_.x1, width_}),
+                          std::min({y0 + static_cast<int>(s.height), clip_.y1, height_})};
+    if (box.empty()) return true;
+    const Layer layer{&texture, texture.serial(), x0 - static_cast<int>(s.x), y0 - static_cast<int>(s.y)};
+    if (!(layer == layer_)) {
+        layer_ = layer;
+        layerTiles_.Clear();
+    }
+    // How a tile the copy covers whole comes to be, whatever was there before.
+    const uint64_t covered = Summary({0x1A4E5u, reinterpret_cast<uintptr_t>(&texture), layer.serial,
+                                      static_cast<uint32_t>(layer.dx), static_cast<uint32_t>(layer.dy)});
+    // Band by band, runs of the tiles that need the copy.
+    const auto copy = [&](PixelBox part) {
+        if (part.empty()) return;
+        SoftwareRasterizer::Draw(Current(), part, texture, s, place, tint, blend);
+        touched_.Mark(part);
+    };
+    for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
+        PixelBox run{0, 0, 0, 0};
+        for (int t = box.x0 / layerTiles_.tileWidth(); t <= (box.x1 - 1) / layerTiles_.tileWidth(); ++t) {
+            if (layerTiles_.Marked(b, t)) continue;
+            const PixelBox tile = layerTiles_.TileBox(b, t);
+            const PixelBox part{std::max(tile.x0, box.x0), std::max(tile.y0, box.y0), std::min(tile.x1, box.x1),
+                                std::min(tile.y1, box.y1)};
+            uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
+            if (part.x0 == tile.x0 && part.y0 == tile.y0 && part.x1 == tile.x1 && part.y1 == tile.y1) {
+                layerTiles_.MarkTile(b, t);
+                made = covered;
+            } else if (made) {
+                made = Then(made, Summary({covered, static_cast<uint32_t>(part.x0), static_cast<uint32_t>(part.y0),
+                                           static_cast<uint32_t>(part.x1), static_cast<uint32_t>(part.y1)}));
+            }
+            if (!run.empty() && run.x1 == part.x0 && run.y0 == part.y0 && run.y1 == part.y1) {
+                run.x1 = part.x1;
+                continue;
+            }
+            copy(run);
+            run = part;
+        }
+        copy(run);
+    }
+    return true;
+}
+
 bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
-    return texture == o.texture && version == o.version && source.x == o.source.x && source.y == o.source.y &&
+    return texture == o.texture && serial == o.serial && source.x == o.source.x && source.y == o.source.y &&
            source.width == o.source.width && source.height == o.source.height && place.origin == o.place.origin &&
            place.across == o.place.across && place.down == o.place.down;
 }
 
 // A screen draw the last frame made just so is blended from its kept resampled pixels; one made
-// for the second frame running is resampled and kept. The texels are compared too: a texture
-// made anew may take the place (and the address) of one that went.
+// for the second frame running is resampled and kept. The texture's serial says its pixels are
+// the same ones (an address and a version can come back with other pixels).
 bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint,
                                         BlendMode blend) {
     if (target_ || place.across.y != 0 || place.down.x != 0) return false;
-    const DrawKey key{region.texture, region.texture->version(), region.source, place};
-    for (size_t i = 0; i < repeated_.size(); ++i) {
-        RepeatedDraw& kept = repeated_[i];
+    const DrawKey key{region.texture, region.texture->serial(), region.source, place};
+    for (RepeatedDraw& kept : repeated_) {
         if (!(kept.key == key)) continue;
-        if (!SoftwareRasterizer::StillCurrent(kept.picture, *region.texture, region.source)) {
-            repeatedPixels_ -= kept.picture.pixels.size() + kept.picture.texels.size();
-            repeated_.erase(repeated_.begin() + static_cast<std::ptrdiff_t>(i));
-            return false;
-        }
         kept.used = true;
         SoftwareRasterizer::DrawResampled(Current(), clip_, kept.picture, tint, blend);
         return true;
@@ -104,12 +199,11 @@ bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Paral
         if (drawnThisFrame_.size() < 256) drawnThisFrame_.push_back(key);
         return false;
     }
-    const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0) +
-                            static_cast<double>(region.source.width) * region.source.height;
+    const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0);
     if (static_cast<double>(repeatedPixels_) + estimate > static_cast<double>(kRepeatedPixelBudget)) return false;
     RepeatedDraw fresh{key, {}, true};
     if (!SoftwareRasterizer::Resample(WholeTarget(), *region.texture, region.source, place, fresh.picture)) return false;
-    const size_t size = fresh.picture.pixels.size() + fresh.picture.texels.size();
+    const size_t size = fresh.picture.pixels.size();
     if (repeatedPixels_ + size > kRepeatedPixelBudget) return false;
     repeatedPixels_ += size;
     repeated_.push_back(std::move(fresh));
@@ -123,7 +217,7 @@ void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
             repeated_[i].used = false;
             continue;
         }
-        repeatedPixels_ -= repeated_[i].picture.pixels.size() + repeated_[i].picture.texels.size();
+        repeatedPixels_ -= repeated_[i].picture.pixels.size();
         repeated_.erase(repeated_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     drawnLastFrame_.swap(drawnThisFrame_);
@@ -133,41 +227,73 @@ void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
 void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) {
     if (!region.texture) return;
     ++copies_;
+    if (SoftwareRasterizer::DrawChangesNothing(tint, BlendMode::Blend)) return;
     NoteDrawn(corners, 4);
-    Touch(corners);
+    Touch(corners, DrawSummary(region.texture, region.source, corners, 4, tint, BlendMode::Blend));
     const Parallelogram p{corners[0], corners[1] - corners[0], corners[3] - corners[0]};
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, BlendMode::Blend);
 }
 
 void SoftwareRenderDevice::Fill(Rect dest, Color color, BlendMode blend) {
     ++copies_;
+    // A clear cover over the whole screen (a fade at its end) would otherwise count as drawn.
+    if (SoftwareRasterizer::FillChangesNothing(color, blend)) return;
     NoteDrawn(dest);
     const Vec2 corners[4] = {{dest.x, dest.y}, {dest.x + dest.width, dest.y}, {dest.x, dest.y + dest.height},
                              {dest.x + dest.width, dest.y + dest.height}};
-    Touch(corners);
+    Touch(corners, DrawSummary(nullptr, dest, nullptr, 0, color, blend));
     SoftwareRasterizer::Fill(Current(), clip_, dest, color, blend);
 }
 
-// Which columns of which bands of the screen picture the frame's draws may have changed, so that
-// showing it compares only those with what the window shows.
-void SoftwareRenderDevice::Touch(const Vec2 corners[4]) {
-    if (target_ || !window_ || touchedAll_) return;
+// Everything a draw's pixels depend on besides the pixels under it.
+uint64_t SoftwareRenderDevice::DrawSummary(const Texture* texture, Rect source, const Vec2* points, int count, Color tint,
+                                           BlendMode blend) const {
+    uint64_t h = Summary({reinterpret_cast<uintptr_t>(texture), texture ? texture->serial() : 0, Bits(source.x),
+                          Bits(source.y), Bits(source.width), Bits(source.height), Bits(tint.r), Bits(tint.g),
+                          Bits(tint.b), Bits(tint.a), static_cast<uint64_t>(blend), static_cast<uint32_t>(clip_.x0),
+                          static_cast<uint32_t>(clip_.y0), static_cast<uint32_t>(clip_.x1), static_cast<uint32_t>(clip_.y1)});
+    for (int i = 0; i < count; ++i) h = Then(Then(h, Bits(points[i].x)), Bits(points[i].y));
+    return h;
+}
+
+// Which tiles of the screen picture the frame's draws may have changed, so that showing it
+// compares only those with what the window shows (and only those whose pixels were made
+// otherwise than last time), and copying the kept picture again restores only those.
+void SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
+    if (target_) return;
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
         y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
     }
-    const int bands = (height_ + kBandRows - 1) / kBandRows;
-    touched_.resize(static_cast<size_t>(bands), {width_, 0});
+    if (!(x0 < static_cast<float>(width_) + 2 && x1 > -2 && y0 < static_cast<float>(height_) + 2 && y1 > -2)) return;
     // A pixel more each way: smoothed edges reach past the shape's own box.
-    const int px0 = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, width_);
-    const int px1 = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, width_);
-    const int b0 = std::clamp((static_cast<int>(std::floor(y0)) - 1) / kBandRows, 0, bands - 1);
-    const int b1 = std::clamp((static_cast<int>(std::ceil(y1)) + 1) / kBandRows, 0, bands - 1);
-    if (px1 <= px0 || y1 < 0 || y0 > height_) return;
-    for (int b = b0; b <= b1; ++b) {
-        touched_[b].first = std::min(touched_[b].first, px0);
-        touched_[b].second = std::max(touched_[b].second, px1);
+    const auto lo = [](float v, int limit) { return static_cast<int>(std::max(std::floor(v) - 1, -1.0f - limit)); };
+    const auto hi = [](float v, int limit) { return static_cast<int>(std::min(std::ceil(v) + 1, 1.0f + limit)); };
+    Touch(PixelBox{lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)}, draw);
+}
+
+void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
+    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
+    if (box.empty()) return;
+    touched_.Mark(box);
+    layerTiles_.Unmark(box);
+    const int tw = touched_.tileWidth();
+    for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
+        for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
+            uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
+            if (made) made = Then(made, draw);
+        }
+    }
+}
+
+// Tiles made just as they were when last shown hold the same pixels: nothing to compare there.
+void SoftwareRenderDevice::ForgetUnchangedTiles() {
+    for (int b = 0; b < touched_.bands(); ++b) {
+        for (int t = 0; t < touched_.tilesAcross(); ++t) {
+            const size_t i = static_cast<size_t>(b) * 64 + t;
+            if (made_[i] && made_[i] == shownMade_[i] && touched_.Marked(b, t)) touched_.Unmark(touched_.TileBox(b, t));
+        }
     }
 }
 
@@ -214,7 +340,8 @@ void SoftwareRenderDevice::Present() {
         showAll_ = true;
         return;
     }
-    const std::vector<Span>* touched = showAll_ || touchedAll_ ? nullptr : &touched_;
+    ForgetUnchangedTiles();
+    const DirtyTiles* touched = showAll_ ? nullptr : &touched_;
     bool swap = false;
     if (WritableLayout(screen->format->format, &swap) && screen->pitch % 4 == 0) {
         // Straight into the window's pixels: compared with them and changed where they differ.
@@ -240,8 +367,8 @@ void SoftwareRenderDevice::Present() {
         SDL_FreeSurface(picture);
     }
     showAll_ = false;
-    touchedAll_ = false;
-    touched_.assign(touched_.size(), {width_, 0});
+    touched_.Clear();
+    shownMade_ = made_;
     std::vector<SDL_Rect> rects;
     rects.reserve(shownAreas_.size());
     for (const PixelBox& b : shownAreas_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
@@ -256,27 +383,48 @@ PIXEL_SWAP_INLINE uint32_t SwapRedBlue(uint32_t p) {
     return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
+#if defined(__SSE2__)
+PIXEL_SWAP_INLINE __m128i SwapRedBlue4(__m128i p) {
+    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    return _mm_or_si128(_mm_and_si128(p, greenAlpha),
+                        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low), _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+}
+#endif
+
 // Writes frame[x] (red and blue swapped if asked) into shown[x] for x in [from, to) where they
-// differ, or everywhere when `all`; widens [first, last] to the columns that changed.
+// differ, or everywhere when `all`; widens [first, last] to the columns that changed. Sixteen
+// pixels a step: most of what is compared is the same.
 template <bool kSwap>
 void ShowRow(const uint32_t* frame, uint32_t* shown, int from, int to, bool all, int& first, int& last) {
     int x = from;
 #if defined(__SSE2__)
-    const __m128i greenAlpha = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
-    for (; x + 4 <= to; x += 4) {
-        __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(frame + x));
-        if constexpr (kSwap) {
-            now = _mm_or_si128(_mm_and_si128(now, greenAlpha),
-                               _mm_or_si128(_mm_and_si128(_mm_srli_epi32(now, 16), low),
-                                            _mm_slli_epi32(_mm_and_si128(now, low), 16)));
-        }
-        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x));
-        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(now, was));
-        if (same == 0xFFFF && !all) continue;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(shown + x), now);
+    const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto now4 = [&](int at) {
+        const __m128i p = load(frame + at);
+        if constexpr (kSwap) return SwapRedBlue4(p);
+        else return p;
+    };
+    // Four pixels from `at` that differ (or all of them): written, and the changed columns noted.
+    const auto write4 = [&](int at, __m128i now, int same) {
+        if (same == 0xFFFF && !all) return;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(shown + at), now);
         const unsigned differ = all ? 0xFFFFu : ~static_cast<unsigned>(same) & 0xFFFFu;
-        first = std::min(first, x + __builtin_ctz(differ) / 4);
-        last = std::max(last, x + (31 - __builtin_clz(differ)) / 4);
+        first = std::min(first, at + __builtin_ctz(differ) / 4);
+        last = std::max(last, at + (31 - __builtin_clz(differ)) / 4);
+    };
+    for (; x + 16 <= to; x += 16) {
+        const __m128i n0 = now4(x), n1 = now4(x + 4), n2 = now4(x + 8), n3 = now4(x + 12);
+        const __m128i e0 = _mm_cmpeq_epi32(n0, load(shown + x)), e1 = _mm_cmpeq_epi32(n1, load(shown + x + 4));
+        const __m128i e2 = _mm_cmpeq_epi32(n2, load(shown + x + 8)), e3 = _mm_cmpeq_epi32(n3, load(shown + x + 12));
+        if (!all && _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(e0, e1), _mm_and_si128(e2, e3))) == 0xFFFF) continue;
+        write4(x, n0, _mm_movemask_epi8(e0));
+        write4(x + 4, n1, _mm_movemask_epi8(e1));
+        write4(x + 8, n2, _mm_movemask_epi8(e2));
+        write4(x + 12, n3, _mm_movemask_epi8(e3));
+    }
+    for (; x + 4 <= to; x += 4) {
+        const __m128i now = now4(x);
+        write4(x, now, _mm_movemask_epi8(_mm_cmpeq_epi32(now, load(shown + x))));
     }
 #endif
     for (; x < to; ++x) {
@@ -291,26 +439,25 @@ void ShowRow(const uint32_t* frame, uint32_t* shown, int from, int to, bool all,
 }  // namespace
 
 // Bands of kBandRows rows; in each, the columns from the first to the last pixel that differed
-// from what was shown. Only the columns `touched` gives for a band are looked at (all of them
-// without it).
+// from what was shown. Only the tiles `touched` marks are looked at (all of them without it).
 std::vector<PixelBox> SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int height,
                                                         const ShownPicture& shown, bool everything,
-                                                        const std::vector<Span>* touched) {
-    if (everything) touched = nullptr;
+                                                        const DirtyTiles* touched) {
+    if (everything || (touched && (touched->width() != width || touched->height() != height))) touched = nullptr;
     std::vector<PixelBox> bands;
     for (int y0 = 0, band = 0; y0 < height; y0 += kBandRows, ++band) {
         const int y1 = std::min(height, y0 + kBandRows);
-        Span look{0, width};
-        if (touched) look = static_cast<size_t>(band) < touched->size() ? (*touched)[band] : Span{width, 0};
-        look.first = std::max(look.first, 0), look.second = std::min(look.second, width);
-        if (look.second <= look.first) continue;
         int first = width, last = -1;
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* now = frame + static_cast<size_t>(y) * width;
-            uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
-            if (shown.swapRedBlue) ShowRow<true>(now, was, look.first, look.second, everything, first, last);
-            else ShowRow<false>(now, was, look.first, look.second, everything, first, last);
-        }
+        const auto compare = [&](int from, int to) {
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* now = frame + static_cast<size_t>(y) * width;
+                uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
+                if (shown.swapRedBlue) ShowRow<true>(now, was, from, to, everything, first, last);
+                else ShowRow<false>(now, was, from, to, everything, first, last);
+            }
+        };
+        if (touched) touched->ForEachRun(band, compare);
+        else compare(0, width);
         if (last >= first) bands.push_back({first, y0, last + 1, y1});
     }
     return bands;

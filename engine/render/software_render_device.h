@@ -2,10 +2,10 @@
 // shown in a window's surface when it has one.
 #pragma once
 
+#include "engine/render/dirty_tiles.h"
 #include "engine/render/render_device.h"
 #include "engine/render/software_rasterizer.h"
 
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -44,16 +44,20 @@ public:
     };
     // Compares the frame with what is shown in bands of kBandRows rows and writes what differs
     // into `shown` (everything when `everything`), in one pass; returns, per band, the columns
-    // from the first to past the last that changed. `touched` (per band, columns from first to
-    // past the last) limits where to look; without it every pixel is compared.
-    static constexpr int kBandRows = 16;
-    using Span = std::pair<int, int>;
+    // from the first to past the last that changed. `touched` (tiles of a picture of this size)
+    // limits where to look; without it every pixel is compared.
+    static constexpr int kBandRows = DirtyTiles::kRows;
     static std::vector<PixelBox> ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
-                                             bool everything, const std::vector<Span>* touched);
+                                             bool everything, const DirtyTiles* touched);
 
 private:
     PixelTarget Current();
-    void Touch(const Vec2 corners[4]);
+    uint64_t DrawSummary(const Texture* texture, Rect source, const Vec2* points, int count, Color tint,
+                         BlendMode blend) const;
+    void Touch(const Vec2 corners[4], uint64_t draw);
+    void Touch(PixelBox box, uint64_t draw);
+    void ForgetUnchangedTiles();
+    bool CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
@@ -65,16 +69,35 @@ private:
     // What the window shows, for a window surface whose layout ShowChanges does not write.
     std::vector<uint32_t> shown_;
     bool showAll_ = true;
-    std::vector<Span> touched_;  // per band, since the last Present
-    bool touchedAll_ = true;
+    DirtyTiles touched_;  // what the screen's draws may have changed since the last Present
     std::vector<PixelBox> shownAreas_;
+
+    // The picture last copied opaque at its own size onto the screen (the kept still picture),
+    // and the tiles that hold nothing but its pixels since: copied again from the same pixels to
+    // the same place, whole or in parts, those need no copy.
+    struct Layer {
+        const Texture* texture = nullptr;
+        uint64_t serial = 0;
+        int dx = 0, dy = 0;  // screen pixel minus texel
+        bool operator==(const Layer& o) const {
+            return texture == o.texture && serial == o.serial && dx == o.dx && dy == o.dy;
+        }
+    };
+    Layer layer_;
+    DirtyTiles layerTiles_;  // marked: the tile holds the layer's pixels only
+
+    // Per tile (band by band, 64 a band), a summary of how its pixels came to be: what covered
+    // it whole last (a clear, the layer) and every draw that reached it since; 0 when not known.
+    // A tile with the summary it had when the window was last shown shows the same pixels, and
+    // is not compared again.
+    std::vector<uint64_t> made_, shownMade_;
 
     // Scaled screen draws repeated unchanged from the last frame (still sprites drawn over or
     // after a moving one) keep their resampled pixels, within a budget; one frame unused and
     // they go.
     struct DrawKey {
         const Texture* texture;
-        uint64_t version;
+        uint64_t serial;
         Rect source;
         Parallelogram place;
         bool operator==(const DrawKey& o) const;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -159,6 +160,12 @@ bool NaturalSvgSize(const std::string& svg, int* width, int* height) {
     *width = static_cast<int>(std::ceil(w));
     *height = static_cast<int>(std::ceil(h));
     return true;
+}
+
+// Serials of texture states, shared by every thread that makes textures.
+uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string Number(double value) {
@@ -339,7 +346,7 @@ Color UnpackColor(uint32_t p) {
 }
 
 Texture::Texture(int width, int height, std::string name, bool withPixels)
-    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)) {
+    : width_(std::max(1, width)), height_(std::max(1, height)), name_(std::move(name)), serial_(NextSerial()) {
     if (!withPixels) return;
     pixels_ = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width_) * height_, 0);
     Publish();
@@ -364,7 +371,8 @@ std::vector<uint32_t>& Texture::Pixels() const {
 
 std::vector<uint32_t>& Texture::raw() {
     Pixels();
-    if (!renderTarget_ && shown_.get() == pixels_.get()) pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
+    if (renderTarget_) serial_ = NextSerial();  // what is drawn from it changes with these pixels
+    else if (shown_.get() == pixels_.get()) pixels_ = std::make_shared<std::vector<uint32_t>>(*pixels_);
     return *pixels_;
 }
 
@@ -491,6 +499,7 @@ void Texture::Apply() {
     Pixels();
     Publish();
     ++version_;
+    serial_ = NextSerial();
 }
 
 size_t Texture::rasterCount() const { return vector_ ? vector_->rasters.size() : 0; }

@@ -66,6 +66,10 @@ public:
     }
     // Grows with every Apply(); the device copy is refreshed when it lags behind.
     uint64_t version() const { return version_; }
+    // A number no texture had before: new when made, at every Apply(), and whenever a render
+    // target's pixels are handed out for writing. Unlike the version, a texture made later at a
+    // freed one's address never repeats it, so equal serials mean the very same pixels.
+    uint64_t serial() const { return serial_; }
 
     // The picture to draw when it covers about widthPx x heightPx pixels of the screen: for vector
     // art a raster of a nearby size on each axis (one per pair of size steps, kept; art drawn
@@ -102,6 +106,7 @@ private:
     mutable std::shared_ptr<std::vector<uint32_t>> pixels_;
     mutable std::shared_ptr<const std::vector<uint32_t>> shown_;
     uint64_t version_ = 1;
+    uint64_t serial_;
     bool placeholder_ = false;
     bool renderTarget_ = false;
     Vec2 rasterScale_{1, 1};

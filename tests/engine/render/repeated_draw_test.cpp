@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -86,19 +89,39 @@ TEST(RepeatedDrawTest, ARenderTargetDrawnIntoAgainIsResampledAgain) {
     }
 }
 
-TEST(RepeatedDrawTest, ChangedTexelsAreNoticed) {
+// The kept pixels are found by the texture's serial: whatever changes what a draw reads must
+// give a new one, and nothing else should (or nothing would be kept).
+TEST(RepeatedDrawTest, ASerialStandsForOnePictureOnly) {
     auto texture = Picture(0);
-    const Rect source{2, 1, 10, 7};
-    const Parallelogram place = SoftwareRasterizer::Turned({3.5f, 2.5f, 30, 21}, 0, false, false);
-    SoftwareRasterizer::Resampled kept;
-    ASSERT_TRUE(SoftwareRasterizer::Resample({0, 0, kW, kH}, *texture, source, place, kept));
-    EXPECT_TRUE(SoftwareRasterizer::StillCurrent(kept, *texture, source));
-    EXPECT_FALSE(SoftwareRasterizer::StillCurrent(kept, *Picture(1), source)) << "another texture of the same size";
-    EXPECT_FALSE(SoftwareRasterizer::StillCurrent(kept, *texture, {2, 1, 9, 7})) << "another region";
-    texture->raw()[5 * 13 + 11] ^= 0x00010000u;  // one texel at the region's last column
-    texture->Apply();
-    EXPECT_FALSE(SoftwareRasterizer::StillCurrent(kept, *texture, source));
+    auto target = Texture::CreateRenderTarget(13, 9);
+    struct Case {
+        const char* what;
+        const Texture* texture;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"read", texture.get(), [&] { (void)texture->shownPixels(), (void)texture->GetPixel(3, 3); }, false},
+        {"written, not yet applied", texture.get(), [&] { texture->raw()[7] ^= 1u; }, false},
+        {"applied", texture.get(), [&] { texture->Apply(); }, true},
+        {"applied again, unchanged", texture.get(), [&] { texture->Apply(); }, true},
+        {"a render target handed out to draw into", target.get(), [&] { target->raw()[0] = 1u; }, true},
+        {"a render target read", target.get(), [&] { (void)std::as_const(*target).raw(); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint64_t before = c.texture->serial();
+        c.act();
+        EXPECT_EQ(c.texture->serial() != before, c.changes) << c.what;
+    }
+    // A texture made where a freed one was, of the same size and version, is another picture.
+    std::vector<uint64_t> seen;
+    for (uint32_t salt = 0; salt < 4; ++salt) {
+        auto made = Picture(salt);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), made->serial()), seen.end()) << "made " << salt;
+        seen.push_back(made->serial());
+    }
 
+    const Rect source{2, 1, 10, 7};
     SoftwareRasterizer::Resampled none;
     EXPECT_FALSE(SoftwareRasterizer::Resample({0, 0, kW, kH}, *texture, source,
                                               SoftwareRasterizer::Turned({4, 4, 10, 7}, 0, false, false), none))
@@ -106,6 +129,38 @@ TEST(RepeatedDrawTest, ChangedTexelsAreNoticed) {
     EXPECT_FALSE(SoftwareRasterizer::Resample({0, 0, kW, kH}, *texture, source,
                                               SoftwareRasterizer::Turned({4, 4, 20, 15}, 10, false, false), none))
         << "turned";
+}
+
+// Text is made anew for each sum: a new texture may take a freed one's address, size and version,
+// and a texture may change its pixels in place. Neither may show what was kept of the old one.
+TEST(RepeatedDrawTest, ANewOrChangedTextureIsNotDrawnFromWhatWasKept) {
+    const Rect source{0, 0, 13, 9};
+    const Rect dest{5.5f, 3.25f, 40, 27};
+    SoftwareRenderDevice device(kW, kH);
+    auto texture = Picture(0);
+    const auto frame = [&](const char* what) {
+        device.SetTarget(nullptr);
+        device.Clear(Color::Black());
+        device.Copy({texture.get(), source}, dest, 0, false, false, Color::White(), BlendMode::Blend);
+        device.Present();
+        std::vector<uint32_t> shown(kW * kH), expected(kW * kH, PackColor(Color::Black()));
+        ASSERT_TRUE(device.ReadPixels(0, 0, kW, kH, shown.data()));
+        SoftwareRasterizer::Draw({expected.data(), kW, kH}, {0, 0, kW, kH}, *texture, source,
+                                 SoftwareRasterizer::Turned(dest, 0, false, false), Color::White(), BlendMode::Blend);
+        EXPECT_EQ(shown, expected) << what;
+    };
+    for (int i = 0; i < 3; ++i) frame("kept");
+    texture->raw()[4 * 13 + 6] ^= 0x00FFFFFFu;  // the middle texel, in place
+    texture->Apply();
+    frame("changed in place");
+    frame("changed, kept");
+    for (uint32_t salt = 1; salt < 4; ++salt) {
+        const Texture* was = texture.get();
+        texture.reset();
+        texture = Picture(salt);
+        frame(texture.get() == was ? "made anew at the same address" : "made anew");
+        frame("made anew, kept");
+    }
 }
 
 }  // namespace

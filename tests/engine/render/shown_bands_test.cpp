@@ -10,10 +10,9 @@ using namespace engine;
 namespace {
 
 constexpr int kW = 40, kH = 50;
-using Bands = std::vector<SoftwareRenderDevice::Span>;
 
 std::vector<PixelBox> Changed(const std::vector<uint32_t>& frame, std::vector<uint32_t>& shown, bool everything = false,
-                              const Bands* touched = nullptr) {
+                              const DirtyTiles* touched = nullptr) {
     shown.resize(frame.size());
     return SoftwareRenderDevice::ShowChanges(frame.data(), kW, kH, {shown.data(), kW, false}, everything, touched);
 }
@@ -52,9 +51,12 @@ TEST(ShownBandsTest, OnlyTheColumnsTheDrawsTouchedAreCompared) {
     std::vector<uint32_t> frame(kW * kH, 0xFF000000u), shown;
     Changed(frame, shown, true);
     frame[2 * kW + 5] = 0xFF0000FFu;    // band 0, inside what was touched
-    frame[3 * kW + 30] = 0xFF0000FFu;   // band 0, outside it
+    frame[3 * kW + 35] = 0xFF0000FFu;   // band 0, in a tile outside it
     frame[40 * kW + 10] = 0xFF0000FFu;  // band 2, which nothing touched
-    const Bands touched = {{0, 20}, {kW, 0}, {kW, 0}, {kW, 0}};
+    DirtyTiles touched;
+    touched.Resize(kW, kH);
+    touched.Clear();
+    touched.Mark({0, 2, 20, 5});  // columns 0-31 of rows 0-15: tiles of 16 columns
     const auto bands = Changed(frame, shown, false, &touched);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_EQ(bands[0].x0, 5);
