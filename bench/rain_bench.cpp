@@ -122,39 +122,50 @@ void BM_FinalRainDraw(benchmark::State& state) { FinalRain(state, true); }
 BENCHMARK(BM_FinalRainUpdate)->UseManualTime()->Iterations(kRainFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FinalRainDraw)->UseManualTime()->Iterations(kRainFrames)->Unit(benchmark::kMillisecond);
 
+// Runs the built-in player from the boot scene through a level button into an addition level
+// and on until the level menu is back (or 1800 s of game time), calling inLevel after each of
+// the level's frames. Returns the game time the level started at, or a negative one if it never did.
+template <class InLevel>
+double PlayOneAdditionLevel(engine::Runtime& runtime, InLevel inLevel) {
+    engine::World& world = runtime.world();
+    engine::SceneManager& scenes = engine::SceneManager::Of(world);
+    bool asked = false;
+    double levelStart = -1;
+    while (engine::Time::timeAsDouble() < 1800) {
+        runtime.Frame();
+        const std::string& active = scenes.activeSceneName();
+        if (!asked && game::GameState::Instance && active.rfind("Menu", 0) == 0) {
+            world.bus().Post(nullptr, "ScreenToTaskAdd20");
+            asked = true;
+        }
+        if (levelStart < 0 && active == "LevelTaskAdd") levelStart = engine::Time::timeAsDouble();
+        if (levelStart >= 0 && active == "MenuLevelAdd") break;
+        if (levelStart >= 0) inLevel();
+    }
+    return levelStart;
+}
+
+engine::Options Autoplay() {
+    engine::Options options = Headless();
+    options.autoplay = true;
+    options.autoplayRight = 0.8f;
+    return options;
+}
+
 // From the boot scene through a level button into the level, until the level menu is back.
 void BM_WholeLevelAutoplay(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Options options = Headless();
-        options.autoplay = true;
-        options.autoplayRight = 0.8f;
-        auto runtime = StartGame(options);
+        auto runtime = StartGame(Autoplay());
         if (!runtime) {
             state.SkipWithError("the game could not be started");
             return;
         }
-        engine::World& world = runtime->world();
-        engine::SceneManager& scenes = engine::SceneManager::Of(world);
         const auto wallStart = Clock::now();
-        bool asked = false, inLevel = false;
-        double levelStart = 0;
-        while (engine::Time::timeAsDouble() < 1800) {
-            runtime->Frame();
-            const std::string& active = scenes.activeSceneName();
-            if (!asked && game::GameState::Instance && active.rfind("Menu", 0) == 0) {
-                world.bus().Post(nullptr, "ScreenToTaskAdd20");
-                asked = true;
-            }
-            if (!inLevel && active == "LevelTaskAdd") {
-                inLevel = true;
-                levelStart = engine::Time::timeAsDouble();
-            }
-            if (inLevel && active == "MenuLevelAdd") break;
-        }
+        const double levelStart = PlayOneAdditionLevel(*runtime, [] {});
         const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
         const double game = engine::Time::timeAsDouble();
         state.counters["game_s_per_wall_s"] = benchmark::Counter(game / wall);
-        state.counters["level_game_s"] = benchmark::Counter(game - levelStart);
+        state.counters["level_game_s"] = benchmark::Counter(levelStart < 0 ? 0.0 : game - levelStart);
         runtime->Finish();
     }
 }
@@ -166,38 +177,23 @@ BENCHMARK(BM_WholeLevelAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
 // picture (how many, their median and the heaviest).
 void BM_WholeLevelDrawn(benchmark::State& state) {
     for (auto _ : state) {
-        engine::Options options = Headless();
-        options.autoplay = true;
-        options.autoplayRight = 0.8f;
-        auto runtime = StartGame(options);
+        auto runtime = StartGame(Autoplay());
         if (!runtime || !game::GameState::Instance) {
             state.SkipWithError("the game could not be started");
             return;
         }
         game::GameState::Instance->levelDificculty = 3;
-        engine::World& world = runtime->world();
-        engine::SceneManager& scenes = engine::SceneManager::Of(world);
         engine::RenderSystem* render = engine::RenderSystem::Current();
         render->SetDrawOnDemand(false);
         render->SetDrawEveryFrame(false);
         std::vector<double> times, rebuildTimes;
-        bool asked = false, inLevel = false;
-        while (engine::Time::timeAsDouble() < 1800) {
-            runtime->Frame();
-            const std::string& active = scenes.activeSceneName();
-            if (!asked && game::GameState::Instance && active.rfind("Menu", 0) == 0) {
-                world.bus().Post(nullptr, "ScreenToTaskAdd20");
-                asked = true;
-            }
-            if (!inLevel && active == "LevelTaskAdd") inLevel = true;
-            if (inLevel && active == "MenuLevelAdd") break;
-            if (!inLevel) continue;
+        PlayOneAdditionLevel(*runtime, [&] {
             const auto t0 = Clock::now();
             render->RenderFrame();
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             times.push_back(ms);
             if (render->lastFrameStats().cacheRebuilds > 0) rebuildTimes.push_back(ms);
-        }
+        });
         if (times.empty()) {
             state.SkipWithError("the level was not reached");
             return;
