@@ -351,13 +351,20 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     const uint64_t* w4 = columns.weight4.data();
     for (; i + 4 <= n; i += 4) {
         const uint32_t* m0 = mixed + left[i];
-        const uint32_t* m1 = mixed + left[i + 1];
-        const uint32_t* m2 = mixed + left[i + 2];
-        const uint32_t* m3 = mixed + left[i + 3];
-        const __m128i a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
-                                        static_cast<int>(m0[0]));
-        const __m128i b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
-                                        static_cast<int>(m0[1]));
+        __m128i a, b;
+        if (left[i + 1] == left[i] + 1 && left[i + 2] == left[i] + 2 && left[i + 3] == left[i] + 3) {
+            // Four texels in a row (art rasterised at about the size it is drawn): two loads.
+            a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0));
+            b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0 + 1));
+        } else {
+            const uint32_t* m1 = mixed + left[i + 1];
+            const uint32_t* m2 = mixed + left[i + 2];
+            const uint32_t* m3 = mixed + left[i + 3];
+            a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
+                              static_cast<int>(m0[0]));
+            b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
+                              static_cast<int>(m0[1]));
+        }
         const __m128i zero = _mm_setzero_si128();
         const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
         const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i + 2));

@@ -176,8 +176,18 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
     return true;
 }
 
+SoftwareRenderDevice::DrawKey SoftwareRenderDevice::KeyOf(const TextureRegion& region, const Parallelogram& place) {
+    const uint64_t serial = region.texture->serial();
+    const Rect& s = region.source;
+    const uint64_t hash =
+        Summary({reinterpret_cast<uintptr_t>(region.texture), serial, Bits(s.x), Bits(s.y), Bits(s.width), Bits(s.height),
+                 Bits(place.origin.x), Bits(place.origin.y), Bits(place.across.x), Bits(place.across.y),
+                 Bits(place.down.x), Bits(place.down.y)});
+    return {region.texture, serial, s, place, hash};
+}
+
 bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
-    return texture == o.texture && serial == o.serial && source.x == o.source.x && source.y == o.source.y &&
+    return hash == o.hash && texture == o.texture && serial == o.serial && source.x == o.source.x && source.y == o.source.y &&
            source.width == o.source.width && source.height == o.source.height && place.origin == o.place.origin &&
            place.across == o.place.across && place.down == o.place.down;
 }
@@ -188,15 +198,18 @@ bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
 bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint,
                                         BlendMode blend) {
     if (target_ || place.across.y != 0 || place.down.x != 0) return false;
-    const DrawKey key{region.texture, region.texture->serial(), region.source, place};
+    const DrawKey key = KeyOf(region, place);
     for (RepeatedDraw& kept : repeated_) {
         if (!(kept.key == key)) continue;
         kept.used = true;
         SoftwareRasterizer::DrawResampled(Current(), clip_, kept.picture, tint, blend);
         return true;
     }
-    if (std::find(drawnLastFrame_.begin(), drawnLastFrame_.end(), key) == drawnLastFrame_.end()) {
-        if (drawnThisFrame_.size() < 256) drawnThisFrame_.push_back(key);
+    const auto byHash = [](const DrawKey& k, uint64_t hash) { return k.hash < hash; };
+    auto last = std::lower_bound(drawnLastFrame_.begin(), drawnLastFrame_.end(), key.hash, byHash);
+    while (last != drawnLastFrame_.end() && last->hash == key.hash && !(*last == key)) ++last;
+    if (last == drawnLastFrame_.end() || !(*last == key)) {
+        if (drawnThisFrame_.size() < kDrawsRemembered) drawnThisFrame_.push_back(key);
         return false;
     }
     const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0);
@@ -222,6 +235,8 @@ void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
     }
     drawnLastFrame_.swap(drawnThisFrame_);
     drawnThisFrame_.clear();
+    std::sort(drawnLastFrame_.begin(), drawnLastFrame_.end(),
+              [](const DrawKey& a, const DrawKey& b) { return a.hash < b.hash; });
 }
 
 void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) {

@@ -31,6 +31,8 @@ public:
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
+    // Draws whose resampled pixels are kept for the next frame (tests).
+    size_t keptResampledDraws() const { return repeated_.size(); }
     // The parts of the window's picture the last Present sent to the display (tests).
     const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
     // The next Present sends the whole picture (the window's contents were lost: an expose).
@@ -100,8 +102,10 @@ private:
         uint64_t serial;
         Rect source;
         Parallelogram place;
+        uint64_t hash;  // of all the above: most keys differ there
         bool operator==(const DrawKey& o) const;
     };
+    static DrawKey KeyOf(const TextureRegion& region, const Parallelogram& place);
     struct RepeatedDraw {
         DrawKey key;
         SoftwareRasterizer::Resampled picture;
@@ -110,6 +114,8 @@ private:
     static constexpr size_t kRepeatedPixelBudget = size_t{1} << 20;
     std::vector<RepeatedDraw> repeated_;
     size_t repeatedPixels_ = 0;
+    // Scaled screen draws of the last frame (ordered by hash) and of this one, up to a cap.
+    static constexpr size_t kDrawsRemembered = 4096;
     std::vector<DrawKey> drawnLastFrame_, drawnThisFrame_;
 };
 
