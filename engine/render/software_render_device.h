@@ -63,6 +63,8 @@ private:
     bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
+    bool HidesWholeScreen(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
+    void ClearNowIfPending();
 
     int width_, height_;
     SDL_Window* window_;
@@ -117,6 +119,19 @@ private:
     // Scaled screen draws of the last frame (ordered by hash) and of this one, up to a cap.
     static constexpr size_t kDrawsRemembered = 4096;
     std::vector<DrawKey> drawnLastFrame_, drawnThisFrame_;
+
+    // A clear of the screen is put off until its pixels are next drawn on or shown: when the
+    // first draw hides the whole screen (an opaque sky over the camera's background) it is left out.
+    bool clearPending_ = false;
+    uint32_t pendingClearColor_ = 0;
+    // Whether a texture's region is opaque throughout, for the few last asked (keyed by serial).
+    struct OpaqueRegion {
+        const Texture* texture;
+        uint64_t serial;
+        Rect source;
+        bool opaque;
+    };
+    std::vector<OpaqueRegion> opaqueRegions_;
 };
 
 }  // namespace engine
