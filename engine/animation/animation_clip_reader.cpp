@@ -118,10 +118,10 @@ std::shared_ptr<AnimationClip> ReadAnimationClip(const json& data, const std::st
 }  // namespace detail
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path) {
-    nlohmann::json data;
-    if (!detail::ReadJsonAsset(path, data)) return nullptr;
+    const std::optional<nlohmann::json> data = detail::ReadJsonAsset(path);
+    if (!data) return nullptr;
     try {
-        return detail::ReadAnimationClip(data, path, "");
+        return detail::ReadAnimationClip(*data, path, "");
     } catch (const detail::AnimationDataError& error) {
         detail::ReportDataError(path, error);
         return nullptr;

@@ -68,15 +68,14 @@ const json& ArrayMember(const json& object, const char* key, const std::string& 
     return *it;
 }
 
-bool ReadJsonAsset(const std::string& path, json& out) {
+std::optional<json> ReadJsonAsset(const std::string& path) {
     const std::string file = Assets::FullPath(path);
     Result<json> read = ReadJsonFile(file);
     if (!read) {
         Log::Error("animation data " + path + " (" + file + "): " + read.error());
-        return false;
+        return std::nullopt;
     }
-    out = std::move(*read);
-    return true;
+    return std::move(*read);
 }
 
 void ReportDataError(const std::string& path, const AnimationDataError& error) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace engine::detail {
@@ -33,8 +34,8 @@ std::string TextMember(const nlohmann::json& object, const char* key, const std:
 // An empty array when missing.
 const nlohmann::json& ArrayMember(const nlohmann::json& object, const char* key, const std::string& pointer);
 
-// The parsed file assets/<path>; false after logging an error that names the file.
-bool ReadJsonAsset(const std::string& path, nlohmann::json& out);
+// The parsed file assets/<path>; empty after logging an error that names the file.
+std::optional<nlohmann::json> ReadJsonAsset(const std::string& path);
 void ReportDataError(const std::string& path, const AnimationDataError& error);
 
 }  // namespace engine::detail

@@ -173,9 +173,9 @@ Result<std::shared_ptr<AnimatorController>> AnimatorController::FromJson(const j
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::Load(const std::string& path) {
-    json data;
-    if (!ReadJsonAsset(path, data)) return nullptr;
-    Result<std::shared_ptr<AnimatorController>> controller = FromJson(data, path);
+    const std::optional<json> data = ReadJsonAsset(path);
+    if (!data) return nullptr;
+    Result<std::shared_ptr<AnimatorController>> controller = FromJson(*data, path);
     if (!controller) {
         Log::Error("bad animator controller " + path + " at " + controller.error());
         return nullptr;

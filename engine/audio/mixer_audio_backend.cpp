@@ -1,15 +1,16 @@
 #include "engine/audio/mixer_audio_backend.h"
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/base/status.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -24,10 +25,10 @@ constexpr int kDeviceFrames = 2048;
 
 bool g_deviceOpen = false;
 
-Status OpenDevice() {
+Status OpenDevice(const MixerFunctions& mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Status::Error(SDL_GetError());
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
-        const Status failed = Status::Error(Mix_GetError());
+    if (mix.OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
+        const Status failed = Status::Error(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return failed;
     }
@@ -35,14 +36,14 @@ Status OpenDevice() {
 }
 
 // `dummyAtOnce`: an earlier opening found no card, so this one does not look for it again.
-bool OpenWithFallback(bool dummyAtOnce) {
+bool OpenWithFallback(const MixerFunctions& mix, bool dummyAtOnce) {
     if (!dummyAtOnce) {
-        const Status card = OpenDevice();
+        const Status card = OpenDevice(mix);
         if (card) return true;
         Log::Info("no sound device (" + card.error() + "); using the dummy audio driver");
     }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const Status dummy = OpenDevice();
+    const Status dummy = OpenDevice(mix);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next backend tries the real device again
     if (!dummy) Log::Warning("cannot open any audio driver (" + dummy.error() + "): sounds are silent");
     return dummy.ok();
@@ -50,22 +51,24 @@ bool OpenWithFallback(bool dummyAtOnce) {
 
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string mixerSoname) {
     if (g_deviceOpen) {
         Log::Warning("the sound device is already open: this world's sounds are silent");
         return nullptr;
     }
     g_deviceOpen = true;  // this backend has the device, whenever it opens it
-    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend(std::move(mixerSoname)));
 }
 
 bool MixerAudioBackend::OpenDeviceNow() {
     if (device_ != Device::NotYet) return device_ == Device::Open;
     device_ = Device::Failed;
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("the mixer cannot decode Ogg/Vorbis");
-    if ((Mix_Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0) Log::Warning("the mixer cannot decode Ogg/Opus");
-    if (!OpenWithFallback(onDummyDriver_)) {
-        Mix_Quit();
+    if (!mix_) mix_ = Mixer(mixerSoname_);
+    if (!mix_) return false;  // logged once a run
+    if ((mix_->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("the mixer cannot decode Ogg/Vorbis");
+    if ((mix_->Init(MIX_INIT_OPUS) & MIX_INIT_OPUS) == 0) Log::Warning("the mixer cannot decode Ogg/Opus");
+    if (!OpenWithFallback(*mix_, onDummyDriver_)) {
+        mix_->Quit();
         return false;
     }
     device_ = Device::Open;
@@ -74,9 +77,9 @@ bool MixerAudioBackend::OpenDeviceNow() {
     quietSince_ = SDL_GetTicks64();
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels);
+    mix_->QuerySpec(&frequency_, &format, &channels);
     frameBytes_ = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
+    channels_.resize(static_cast<size_t>(mix_->AllocateChannels(kFirstChannelCount)));
     return true;
 }
 
@@ -89,21 +92,21 @@ MixerAudioBackend::~MixerAudioBackend() {
 // come back in another format.
 void MixerAudioBackend::CloseDevice() {
     if (device_ != Device::Open) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     EndStream();
     for (Channel& c : channels_) {
-        if (c.partial) Mix_FreeChunk(c.partial);
+        if (c.partial) mix_->FreeChunk(c.partial);
     }
     channels_.clear();
     voiceChannel_.clear();
     for (auto& [file, decoded] : chunks_) {
-        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+        if (decoded.chunk) mix_->FreeChunk(decoded.chunk);
     }
     // Files that failed stay known, so that their error is not logged again.
     std::erase_if(chunks_, [](const auto& entry) { return entry.second.chunk != nullptr; });
     decodedBytes_ = 0;
-    Mix_CloseAudio();
-    Mix_Quit();
+    mix_->CloseAudio();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = Device::NotYet;
 }
@@ -117,8 +120,8 @@ void MixerAudioBackend::CloseWhenQuiet() {
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.file());
     if (it == chunks_.end()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
-        if (!chunk) Log::Error("cannot decode sound " + clip.path() + ": " + Mix_GetError());
+        Mix_Chunk* chunk = mix_->LoadWAV(clip.file().c_str());
+        if (!chunk) Log::Error("cannot decode sound " + clip.path() + ": " + SDL_GetError());
         it = chunks_.emplace(clip.file(), Decoded{chunk, 0}).first;
         if (chunk) decodedBytes_ += chunk->alen;
     }
@@ -130,13 +133,13 @@ Mix_Chunk* MixerAudioBackend::PartialChunk(Mix_Chunk* whole, double offset) cons
     const auto frames = static_cast<Uint32>(std::llround(offset * frequency_));
     const Uint32 skip = frames * static_cast<Uint32>(frameBytes_);
     if (skip >= whole->alen) return nullptr;
-    return Mix_QuickLoad_RAW(whole->abuf + skip, whole->alen - skip);
+    return mix_->QuickLoad_RAW(whole->abuf + skip, whole->alen - skip);
 }
 
 bool MixerAudioBackend::InUse(const Mix_Chunk* chunk) const {
     for (size_t i = 0; i < channels_.size(); ++i) {
         const Channel& c = channels_[i];
-        if (c.whole == chunk && (c.loopAfter || Mix_Playing(static_cast<int>(i)))) return true;
+        if (c.whole == chunk && (c.loopAfter || mix_->Playing(static_cast<int>(i)))) return true;
     }
     return false;
 }
@@ -147,7 +150,7 @@ void MixerAudioBackend::Free(std::unordered_map<std::string, Decoded>::iterator 
         if (c.whole == chunk) c.whole = nullptr;  // only channels whose sound has ended point here
     }
     decodedBytes_ -= chunk->alen;
-    Mix_FreeChunk(chunk);
+    mix_->FreeChunk(chunk);
     chunks_.erase(it);
 }
 
@@ -186,13 +189,13 @@ bool MixerAudioBackend::holdsDecoded(const AudioClip& clip) const {
 // or the file does not open as music; the voice then plays from decoded samples.
 bool MixerAudioBackend::StartStream(VoiceId voice, const AudioClip& clip, float volume, bool loop, double offset) {
     if (stream_.voice) return false;
-    Mix_Music* music = Mix_LoadMUS(clip.file().c_str());
+    Mix_Music* music = mix_->LoadMUS(clip.file().c_str());
     if (!music) return false;
-    Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mix_->VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // The stream loops to the beginning, as a looping chunk does.
     const double position = offset > kOffsetWorthSeeking ? offset : 0.0;
-    if (Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, position) != 0) {
-        Mix_FreeMusic(music);
+    if (mix_->FadeInMusicPos(music, loop ? -1 : 1, 0, position) != 0) {
+        mix_->FreeMusic(music);
         return false;
     }
     stream_ = Stream{voice, music};
@@ -201,16 +204,16 @@ bool MixerAudioBackend::StartStream(VoiceId voice, const AudioClip& clip, float 
 
 void MixerAudioBackend::EndStream() {
     if (!stream_.music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(stream_.music);
+    mix_->HaltMusic();
+    mix_->FreeMusic(stream_.music);
     stream_ = Stream{};
 }
 
 int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
-    int channel = Mix_PlayChannel(-1, chunk, loops);
+    int channel = mix_->PlayChannel(-1, chunk, loops);
     while (channel < 0 && static_cast<int>(channels_.size()) < kMostChannels) {
-        channels_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
-        channel = Mix_PlayChannel(-1, chunk, loops);
+        channels_.resize(static_cast<size_t>(mix_->AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        channel = mix_->PlayChannel(-1, chunk, loops);
     }
     if (channel < 0 && !warnedFull_) {
         warnedFull_ = true;
@@ -230,7 +233,7 @@ void MixerAudioBackend::Start(VoiceId voice, const AudioClip& clip, float volume
     Mix_Chunk* first = partial ? partial : whole;
     const int channel = PlayOnFreeChannel(first, loop && !partial ? -1 : 0);
     if (channel < 0) {
-        if (partial) Mix_FreeChunk(partial);
+        if (partial) mix_->FreeChunk(partial);
         return;
     }
     Assign(channel, Channel{voice, whole, partial, loop && partial ? whole : nullptr});
@@ -242,7 +245,7 @@ void MixerAudioBackend::Assign(int channel, const Channel& what) {
     Channel& c = channels_[static_cast<size_t>(channel)];
     // The mixer hands out channels whose sound ended by itself; forget what they played.
     if (c.voice) voiceChannel_.erase(c.voice);
-    if (c.partial) Mix_FreeChunk(c.partial);
+    if (c.partial) mix_->FreeChunk(c.partial);
     c = what;
     voiceChannel_[what.voice] = channel;
 }
@@ -254,8 +257,8 @@ int MixerAudioBackend::ChannelOf(VoiceId voice) const {
 
 void MixerAudioBackend::Release(int channel) {
     Channel& c = channels_[static_cast<size_t>(channel)];
-    Mix_HaltChannel(channel);
-    if (c.partial) Mix_FreeChunk(c.partial);
+    mix_->HaltChannel(channel);
+    if (c.partial) mix_->FreeChunk(c.partial);
     voiceChannel_.erase(c.voice);
     c = Channel{};
 }
@@ -270,21 +273,21 @@ void MixerAudioBackend::Stop(VoiceId voice) {
 
 void MixerAudioBackend::SetVolume(VoiceId voice, float volume) {
     const int level = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    if (voice == stream_.voice) Mix_VolumeMusic(level);
+    if (stream_.voice && voice == stream_.voice) mix_->VolumeMusic(level);
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, level);
+    if (channel >= 0) mix_->Volume(channel, level);
 }
 
 void MixerAudioBackend::Pause(VoiceId voice) {
-    if (voice == stream_.voice) Mix_PauseMusic();
+    if (stream_.voice && voice == stream_.voice) mix_->PauseMusic();
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel >= 0) mix_->Pause(channel);
 }
 
 void MixerAudioBackend::Resume(VoiceId voice) {
-    if (voice == stream_.voice) Mix_ResumeMusic();
+    if (stream_.voice && voice == stream_.voice) mix_->ResumeMusic();
     const int channel = ChannelOf(voice);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel >= 0) mix_->Resume(channel);
 }
 
 void MixerAudioBackend::Update() {
@@ -294,9 +297,9 @@ void MixerAudioBackend::Update() {
     for (size_t i = 0; i < channels_.size(); ++i) {
         Channel& c = channels_[i];
         const int channel = static_cast<int>(i);
-        if (!c.loopAfter || Mix_Playing(channel)) continue;
-        if (Mix_PlayChannel(channel, c.loopAfter, -1) < 0) continue;
-        if (c.partial) Mix_FreeChunk(c.partial);
+        if (!c.loopAfter || mix_->Playing(channel)) continue;
+        if (mix_->PlayChannel(channel, c.loopAfter, -1) < 0) continue;
+        if (c.partial) mix_->FreeChunk(c.partial);
         c.partial = nullptr;
         c.loopAfter = nullptr;
     }
@@ -317,10 +320,10 @@ std::optional<double> MixerAudioBackend::SecondsUntilDue() const {
 }
 
 int MixerAudioBackend::liveVoices() const {
-    int live = stream_.voice && (Mix_PlayingMusic() || Mix_PausedMusic()) ? 1 : 0;
+    int live = stream_.voice && (mix_->PlayingMusic() || mix_->PausedMusic()) ? 1 : 0;
     for (size_t i = 0; i < channels_.size(); ++i) {
         const Channel& c = channels_[i];
-        if (c.voice && (c.loopAfter || Mix_Playing(static_cast<int>(i)))) ++live;
+        if (c.voice && (c.loopAfter || mix_->Playing(static_cast<int>(i)))) ++live;
     }
     return live;
 }

@@ -16,12 +16,15 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+struct MixerFunctions;
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -38,7 +41,10 @@ public:
     // Without a driver setting SDL may pick one that finds no card; then SDL's dummy driver is
     // used, so that the mixer (and its decoding) still runs. If no driver opens at all, that is
     // logged once and every sound is silent.
-    static std::unique_ptr<MixerAudioBackend> Open();
+    // The mixer library itself is opened with the first voice too (see mixer_library.h):
+    // `mixerSoname` names another than the one the build found. If it cannot be opened, that is
+    // logged once a run and every sound is silent.
+    static std::unique_ptr<MixerAudioBackend> Open(std::string mixerSoname = {});
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
@@ -83,7 +89,7 @@ private:
 
     enum class Device { NotYet, Open, Failed };
 
-    MixerAudioBackend() = default;
+    explicit MixerAudioBackend(std::string mixerSoname) : mixerSoname_(std::move(mixerSoname)) {}
     bool OpenDeviceNow();  // false if it cannot be opened (tried once)
     void CloseDevice();
     void CloseWhenQuiet();
@@ -105,6 +111,8 @@ private:
     std::vector<Channel> channels_;
     std::unordered_map<VoiceId, int> voiceChannel_;
     Stream stream_;
+    std::string mixerSoname_;              // empty: the one the build found
+    const MixerFunctions* mix_ = nullptr;  // from the first opening of the device on
     Device device_ = Device::NotYet;
     bool onDummyDriver_ = false;  // the last opening ended on the dummy driver: reopen on it
     uint64_t quietSince_ = 0;     // SDL ticks when the last voice stopped sounding

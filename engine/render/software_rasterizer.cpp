@@ -351,13 +351,20 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     const uint64_t* w4 = columns.weight4.data();
     for (; i + 4 <= n; i += 4) {
         const uint32_t* m0 = mixed + left[i];
-        const uint32_t* m1 = mixed + left[i + 1];
-        const uint32_t* m2 = mixed + left[i + 2];
-        const uint32_t* m3 = mixed + left[i + 3];
-        const __m128i a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
-                                        static_cast<int>(m0[0]));
-        const __m128i b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
-                                        static_cast<int>(m0[1]));
+        __m128i a, b;
+        if (left[i + 1] == left[i] + 1 && left[i + 2] == left[i] + 2 && left[i + 3] == left[i] + 3) {
+            // Four texels in a row (art rasterised at about the size it is drawn): two loads.
+            a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0));
+            b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0 + 1));
+        } else {
+            const uint32_t* m1 = mixed + left[i + 1];
+            const uint32_t* m2 = mixed + left[i + 2];
+            const uint32_t* m3 = mixed + left[i + 3];
+            a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
+                              static_cast<int>(m0[0]));
+            b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
+                              static_cast<int>(m0[1]));
+        }
         const __m128i zero = _mm_setzero_si128();
         const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
         const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i + 2));
@@ -370,6 +377,14 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     for (; i < n; ++i) out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]);
 }
 
+// The pixels whose centres lie inside a placement that is neither turned nor sheared.
+PixelBox CentresInside(const Parallelogram& p) {
+    const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
+    const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
+    return {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
+            static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))};
+}
+
 // Neither turned nor sheared (interface pictures, most sprites), row by row: each target row
 // mixes the two source rows it lies between (only the columns it reads), then each pixel mixes
 // two neighbours of that row, four pixels at a time where the processor can. A pixel's value
@@ -380,11 +395,7 @@ public:
     bool Prepare(PixelBox clip, const Source& s, const Parallelogram& p) {
         if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
         s_ = &s, p_ = &p;
-        const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
-        const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
-        // Pixels whose centres lie inside.
-        box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
-                               static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
+        box = Intersect(clip, CentresInside(p));
         if (box.empty()) return true;
         const int n = box.x1 - box.x0, regionW = s.x1 - s.x0;
         columns_.left.resize(static_cast<size_t>(n));
@@ -414,6 +425,12 @@ public:
 
     // The pixels of target row y from box.x0 to box.x1, before tint and blending.
     void Row(int y, uint32_t* out) {
+        MixRows(y);
+        MixColumns(out);
+    }
+
+    // The two source rows target row y lies between, mixed: span() texels, the ones it reads.
+    const uint32_t* MixRows(int y) {
         const Source& s = *s_;
         const int regionH = s.y1 - s.y0;
         const double v = std::clamp((y + 0.5 - p_->origin.y) / p_->down.y * regionH - 0.5, 0.0, regionH - 1.0);
@@ -423,8 +440,12 @@ public:
         const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first_;
         LerpRows(mixed_.data(), r0, r1, span_, fy);
         mixed_[span_] = mixed_[span_ - 1];
-        LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0);
+        return mixed_.data();
     }
+    int span() const { return span_; }
+
+    // The row's pixels from the texels the last MixRows mixed.
+    void MixColumns(uint32_t* out) { LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0); }
 
     PixelBox box;
 
@@ -436,8 +457,26 @@ private:
     int first_ = 0, span_ = 0;
 };
 
+bool OneColour(const uint32_t* texels, int n) {
+    for (int i = 1; i < n; ++i)
+        if (texels[i] != texels[0]) return false;
+    return true;
+}
+
+// What BlendRow gives for a row of n pixels all of colour c; `scratch` holds such a row when
+// the blend needs one.
+void BlendOneColour(uint32_t* dst, int n, uint32_t c, const Tint& tint, BlendMode blend, std::vector<uint32_t>& scratch) {
+    if (tint.identity() && (blend == BlendMode::Opaque || (blend == BlendMode::Blend && (c >> 24) == 255))) {
+        std::fill(dst, dst + n, c);
+        return;
+    }
+    if (tint.identity() && blend == BlendMode::Blend && (c >> 24) == 0) return;
+    scratch.assign(static_cast<size_t>(n), c);
+    BlendRow(dst, scratch.data(), n, tint, blend);
+}
+
 bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                     BlendMode blend) {
+                     BlendMode blend, bool oneColourRows) {
     thread_local AxisAlignedRows rows;
     thread_local std::vector<uint32_t> row;
     if (!rows.Prepare(clip, s, p)) return false;
@@ -446,8 +485,15 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
     const int n = box.x1 - box.x0;
     row.resize(static_cast<size_t>(n));
     for (int y = box.y0; y < box.y1; ++y) {
-        rows.Row(y, row.data());
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
+        const uint32_t* mixed = rows.MixRows(y);
+        // Lerp(c, c, w) is c for every weight: a row read from texels of one colour is that colour.
+        if (oneColourRows && OneColour(mixed, rows.span())) {
+            BlendOneColour(dst, n, mixed[0], tint, blend, row);
+            continue;
+        }
+        rows.MixColumns(row.data());
+        BlendRow(dst, row.data(), n, tint, blend);
     }
     return true;
 }
@@ -529,14 +575,45 @@ Parallelogram SoftwareRasterizer::Turned(Rect d, float angleDegrees, bool flipX,
     return {origin, across, down};
 }
 
+bool SoftwareRasterizer::OpaqueRegion(const Texture& texture, Rect sr) {
+    const Source s = SourceOf(texture, sr);
+    for (int y = s.y0; y < s.y1; ++y) {
+        const uint32_t* row = s.pixels + static_cast<size_t>(y) * s.width;
+        uint32_t all = 0xFFFFFFFFu;
+        for (int x = s.x0; x < s.x1; ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
+bool SoftwareRasterizer::HidesWholeTarget(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr,
+                                          const Parallelogram& p, Color tint, BlendMode blend, bool sourceOpaque) {
+    // Opaque writes the tinted texel; over blending with an alpha of 255 gives the texel itself.
+    if (!(blend == BlendMode::Opaque || (blend == BlendMode::Blend && sourceOpaque && ToTint(tint).a == 256))) return false;
+    const PixelBox whole{0, 0, t.width, t.height};
+    const Source s = SourceOf(texture, sr);
+    if (whole.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tint, blend)) return false;
+    clip = Intersect(clip, whole);
+    PixelBox box;
+    if (Unscaled(s, p)) {
+        const int ox = static_cast<int>(p.origin.x), oy = static_cast<int>(p.origin.y);
+        box = Intersect(clip, {ox, oy, ox + s.x1 - s.x0, oy + s.y1 - s.y0});
+    } else if (p.across.y == 0 && p.down.x == 0 && p.across.x != 0 && p.down.y != 0) {
+        box = Intersect(clip, CentresInside(p));
+    } else {
+        return false;  // turned: the screen is seldom covered so, and its edges are not exact
+    }
+    return box.x0 == 0 && box.y0 == 0 && box.x1 == t.width && box.y1 == t.height;
+}
+
 void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr, const Parallelogram& p,
-                              Color tintColor, BlendMode blend) {
+                              Color tintColor, BlendMode blend, const DrawShortcuts& shortcuts) {
     clip = Intersect(clip, {0, 0, t.width, t.height});
     const Source s = SourceOf(texture, sr);
     const Tint tint = ToTint(tintColor);
     if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tintColor, blend)) return;
     if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
-    if (DrawAxisAligned(t, clip, s, p, tint, blend)) return;
+    if (DrawAxisAligned(t, clip, s, p, tint, blend, shortcuts.oneColourRows)) return;
 
     const double det = static_cast<double>(p.across.x) * p.down.y - static_cast<double>(p.down.x) * p.across.y;
     if (std::fabs(det) < 1e-9) return;

@@ -258,6 +258,52 @@ bool RasteriseStretched(const std::string& svg, int width, int height, std::vect
     return true;
 }
 
+// True when every row of the w x h pixels is one colour (across), or every column (up).
+bool OneColourAlong(const std::vector<uint32_t>& pixels, int w, int h, bool across) {
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x]; };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (at(x, y) != (across ? at(0, y) : at(x, 0))) return false;
+        }
+    }
+    return true;
+}
+
+// Art drawn stretched along one side may have no detail at all along it: a sky that changes
+// only from top to bottom is one colour along every row, and drawing resamples a row of one
+// colour exactly from a single texel. Whether the art has detail along that side is read from
+// the art itself: a raster as wide as the art's own pixels along it (the finest detail it was
+// drawn with). It is only looked at where the art is drawn at least this much more stretched
+// along that side than along the other, and the raster would be at least this many times its
+// own size along it, so the look costs at most half of what it can save.
+constexpr int kStretchedAtLeast = 2;
+
+// Stretchable art ownWidth x ownHeight rasterised at *width x *height into `out`; along a side
+// the art has no detail on (see above) the raster is one texel thick, and *width or *height says so.
+bool RasteriseStretchedArt(const std::string& svg, int ownWidth, int ownHeight, int* width, int* height,
+                           std::vector<uint32_t>& out) {
+    const float across = static_cast<float>(*width) / static_cast<float>(ownWidth);
+    const float up = static_cast<float>(*height) / static_cast<float>(ownHeight);
+    for (const bool alongRows : {true, false}) {
+        const float along = alongRows ? across : up, other = alongRows ? up : across;
+        const int side = alongRows ? *width : *height, own = alongRows ? ownWidth : ownHeight;
+        if (along < kStretchedAtLeast * other || side < kStretchedAtLeast * own) continue;
+        const int lookW = alongRows ? ownWidth : *width, lookH = alongRows ? *height : ownHeight;
+        if (!RasteriseStretched(svg, lookW, lookH, out)) return false;
+        if (!OneColourAlong(out, lookW, lookH, alongRows)) break;
+        if (alongRows) {
+            for (int y = 0; y < lookH; ++y) out[static_cast<size_t>(y)] = out[static_cast<size_t>(y) * lookW];
+            *width = 1;
+        } else {
+            *height = 1;
+        }
+        out.resize(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+        out.shrink_to_fit();
+        return true;
+    }
+    return RasteriseStretched(svg, *width, *height, out);
+}
+
 // The size step of a raster for drawing `scale` times the natural size along a side of `side`
 // pixels: the first step at least that big, but no bigger than the largest raster side.
 int RasterStep(float scale, int side) {
@@ -537,8 +583,12 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * StepScale(stepUp))));
     std::shared_ptr<Texture> raster;
     if (art.stretchable) {
-        raster.reset(new Texture(w, h, name_));
-        if (!RasteriseStretched(art.svg, w, h, *raster->pixels_)) return *this;
+        int rasterW = w, rasterH = h;
+        auto pixels = std::make_shared<std::vector<uint32_t>>();
+        if (!RasteriseStretchedArt(art.svg, width_, height_, &rasterW, &rasterH, *pixels)) return *this;
+        raster.reset(new Texture(rasterW, rasterH, name_, false));
+        raster->pixels_ = std::move(pixels);
+        raster->Publish();
     } else {
         SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
         if (!surface) return *this;

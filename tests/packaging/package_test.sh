@@ -30,6 +30,11 @@ depends=$(field Depends)
 for needed in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libbox2d2 fonts-sil-andika fonts-dejavu-core; do
   grep -q "\b$needed\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# SDL2_mixer is opened at the first sound, so the library scan cannot see it: it is named above,
+# and the loader is not asked for it at launch.
+if objdump -p "$binary" | grep -q 'NEEDED.*libSDL2_mixer'; then
+  fail "the binary is linked to SDL2_mixer: the loader would load its libraries at every launch"
+fi
 
 # Everything the desktop needs, where it looks for it.
 for f in usr/games/skysums usr/share/applications/org.skysums.game.desktop usr/share/metainfo/org.skysums.game.metainfo.xml \

@@ -147,3 +147,54 @@ TEST(RasterizerAgreementTest, AnAtlasCellReadsItsOwnTexelsOnly) {
 }
 
 }  // namespace
+
+// A source whose rows are one colour each (a gradient sky) stretched across: each target row is
+// filled rather than mixed texel by texel, and must come out as the mixing draws it and as the
+// kept resampled pixels show it. The last row differs in its last texel only, and one row in its
+// second: those are mixed as usual.
+TEST(RasterizerAgreementTest, RowsOfOneColourAreFilledAsTheyAreMixed) {
+    constexpr int kTexW = 4, kTexH = 12;
+    auto sky = Texture::Create(kTexW, kTexH);
+    Noise noise;
+    for (int y = 0; y < kTexH; ++y) {
+        const uint32_t alpha = y % 4 == 0 ? 255 : y % 4 == 1 ? 0 : y % 4 == 2 ? 128 : noise() & 0xFF;
+        const uint32_t colour = alpha << 24 | (noise() & 0xFFFFFFu);
+        for (int x = 0; x < kTexW; ++x) sky->raw()[static_cast<size_t>(y) * kTexW + x] = colour;
+    }
+    sky->raw()[static_cast<size_t>(kTexH) * kTexW - 1] ^= 0x00102030u;
+    sky->raw()[5 * kTexW + 1] ^= 0x00302010u;
+    sky->Apply();
+    const Rect whole{0, 0, kTexW, kTexH};
+    const Rect dests[] = {
+        {-3.3f, 1.6f, 160, 40.5f},  // forty times across, wider than the target
+        {5.5f, -2.25f, 41, 30},     // four from four: the rows' neighbours mixed
+        {10, 8, 12.4f, 7.3f},       // scaled down
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {1, 1, 1, 0.5f}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
+    const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
+    DrawShortcuts mixed;
+    mixed.oneColourRows = false;
+    const std::vector<uint32_t> background = Background();
+    for (const Rect& dest : dests) {
+        for (bool mirrored : {false, true}) {
+            const Parallelogram place = SoftwareRasterizer::Turned(dest, 0, mirrored, mirrored);
+            SoftwareRasterizer::Resampled kept;
+            ASSERT_TRUE(SoftwareRasterizer::Resample({0, 0, kW, kH}, *sky, whole, place, kept));
+            for (const Color& tint : tints) {
+                for (BlendMode blend : blends) {
+                    for (const PixelBox& clip : clips) {
+                        std::vector<uint32_t> plain = background, now = background, resampled = background;
+                        SoftwareRasterizer::Draw({plain.data(), kW, kH}, clip, *sky, whole, place, tint, blend, mixed);
+                        SoftwareRasterizer::Draw({now.data(), kW, kH}, clip, *sky, whole, place, tint, blend);
+                        SoftwareRasterizer::DrawResampled({resampled.data(), kW, kH}, clip, kept, tint, blend);
+                        EXPECT_EQ(now, plain) << dest.width << " wide, mirrored " << mirrored << ", tint alpha "
+                                              << tint.a << ", blend " << static_cast<int>(blend) << ", clip " << clip.x0;
+                        EXPECT_EQ(resampled, plain) << dest.width << " wide, mirrored " << mirrored;
+                        EXPECT_NE(now, background);
+                    }
+                }
+            }
+        }
+    }
+}

@@ -311,6 +311,88 @@ TEST(VectorArtTest, ABigRasterIsOnePictureWithoutSeams) {
     EXPECT_TRUE(rowsAreSmooth());
 }
 
+// Art w x h pixels big, red to blue from the top to the bottom (or from left to right), with
+// whatever more is given drawn over it.
+std::string GradientArt(int w, int h, bool downwards, const std::string& more = "") {
+    const std::string end = downwards ? "x2=\"0\" y2=\"" + std::to_string(h) : "x2=\"" + std::to_string(w) + "\" y2=\"0";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\"><defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" y1=\"0\" " + end +
+           "\"><stop offset=\"0\" stop-color=\"#ff0000\"/><stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient>"
+           "</defs><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"url(#g)\"/>" +
+           more + "</svg>";
+}
+
+// Along a side art is drawn stretched on and has no detail on (a sky that only changes from top
+// to bottom), its raster is one texel thick; any detail the art has there, even finer than its
+// own pixels, keeps the raster at the drawn size, and so does art drawn in proportion or too
+// small for the look to pay.
+TEST(VectorArtTest, ARasterIsOneTexelThickOnlyAlongAStretchedSideWithoutDetail) {
+    const struct {
+        const char* what;
+        std::string svg;
+        float width, height;
+        bool thinAcross, thinUp;
+        bool down = true;  // the gradient runs from the top to the bottom
+    } cases[] = {
+        {"a sky drawn wide", GradientArt(10, 100, true), 400, 100, true, false},
+        {"a sky drawn wide and short", GradientArt(10, 100, true), 400, 50, true, false},
+        {"a sky with a stripe one pixel wide", GradientArt(10, 100, true, "<rect x=\"4\" width=\"1\" height=\"100\"/>"),
+         400, 100, false, false},
+        {"a sky with a dot finer than a pixel",
+         GradientArt(10, 100, true, "<rect x=\"6.3\" y=\"40\" width=\"0.3\" height=\"2\" fill=\"#00ff00\"/>"), 400,
+         100, false, false},
+        {"a sky drawn in proportion", GradientArt(10, 100, true), 40, 400, false, false},
+        {"a sky drawn a little wider than in proportion", GradientArt(10, 100, true), 60, 400, false, false},
+        // Not worth a look: the raster across is under twice the art's own width.
+        {"a sky drawn small and squat", GradientArt(10, 100, true), 15, 25, false, false},
+        {"a sideways gradient drawn tall", GradientArt(100, 10, false), 100, 400, false, true, false},
+        {"a sideways gradient drawn wide", GradientArt(100, 10, false), 400, 10, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto art = Texture::FromSvg(c.svg, "gradient.svg");
+        ASSERT_TRUE(art) << art.error();
+        const Texture& raster = (*art)->RasterFor(c.width, c.height);
+        const Texture& own = **art;
+        EXPECT_EQ(raster.width() == 1, c.thinAcross) << raster.width() << " x " << raster.height();
+        EXPECT_EQ(raster.height() == 1, c.thinUp) << raster.width() << " x " << raster.height();
+        if (!c.thinAcross) {
+            EXPECT_GE(raster.width(), c.width);
+        }
+        if (!c.thinUp) {
+            EXPECT_GE(raster.height(), c.height);
+        }
+        EXPECT_FLOAT_EQ(raster.rasterScale().x, static_cast<float>(raster.width()) / own.width());
+        EXPECT_FLOAT_EQ(raster.rasterScale().y, static_cast<float>(raster.height()) / own.height());
+        // Red at the start of the gradient, blue at its end, whichever way it is thin.
+        const bool down = c.down;
+        const int lastX = raster.width() - 1, lastY = raster.height() - 1;
+        EXPECT_TRUE(Near(raster.GetPixel(0, down ? lastY : 0), {1, 0, 0}, 0.05f));
+        EXPECT_TRUE(Near(raster.GetPixel(down ? 0 : lastX, 0), {0, 0, 1}, 0.05f));
+    }
+}
+
+// A sprite of a sky drawn twenty times wider than its art shows the gradient down the screen,
+// each row one colour from edge to edge, and nothing past its sides.
+TEST_F(TextureTest, AStretchedSkyIsDrawnFromItsThinRasterEdgeToEdge) {
+    auto art = Texture::FromSvg(GradientArt(10, 100, true), "sky.svg");
+    ASSERT_TRUE(art) << art.error();
+    GameObject* o = world.CreateObject("Sky");
+    o->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(*art));  // 0.1 x 1 units
+    o->transform().SetLocalScale({60, 16, 1});                            // 6 x 16 units: 60 x 160 px
+    Frames();
+    ASSERT_EQ((*art)->RasterFor(60, 160).width(), 1);
+    for (float y = -7.5f; y <= 7.5f; y += 0.5f) {
+        const Color left = At({-2.95f, y, 0}), right = At({2.95f, y, 0});
+        EXPECT_TRUE(Near(left, right, 0.004f)) << "at " << y;
+        EXPECT_TRUE(Near(At({0, y, 0}), left, 0.004f)) << "at " << y;
+        const float down = (7.5f - y) / 15;  // 0 at the top, 1 at the bottom
+        EXPECT_TRUE(Near(left, {1 - down, 0, down}, 0.05f)) << "at " << y;
+    }
+    EXPECT_TRUE(Near(At({-3.3f, 0, 0}), kSky));
+    EXPECT_TRUE(Near(At({3.3f, 0, 0}), kSky));
+}
+
 // A sprite of stretched art is drawn from its stretched raster with each side's own scale.
 TEST_F(TextureTest, AStretchedVectorSpriteShowsItsArtWhereItIsDrawn) {
     auto art = Texture::FromSvg(
