@@ -310,9 +310,8 @@ void MixerAudioBackend::Update() {
 // source says when): so while voices sound, only a loop waiting to begin again needs frames.
 std::optional<double> MixerAudioBackend::SecondsUntilDue() const {
     if (device_ != Device::Open) return kNeverDue;
-    if (std::any_of(channels_.begin(), channels_.end(), [](const Channel& c) { return c.loopAfter != nullptr; })) {
-        return std::nullopt;
-    }
+    const auto waitsToLoop = [](const Channel& c) { return c.loopAfter != nullptr; };
+    if (std::any_of(channels_.begin(), channels_.end(), waitsToLoop)) return std::nullopt;
     if (liveVoices() > 0) return kNeverDue;
     const Uint64 closeAt = quietSince_ + closeWhenQuietForMs_;
     const Uint64 now = SDL_GetTicks64();

@@ -4,7 +4,9 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
+#if __has_include(<cxxabi.h>)
 #include <cxxabi.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -18,10 +20,15 @@ namespace {
 World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+// A system's type as written in the code, where the compiler can say.
 std::string TypeName(std::type_index type) {
+#if __has_include(<cxxabi.h>)
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && readable ? readable.get() : type.name();
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    if (status == 0 && readable) return readable.get();
+#endif
+    return type.name();
 }
 
 // "Type on path/of/object", for the list of what cannot tell when it is next due.
@@ -355,11 +362,14 @@ double World::SecondsUntilDue(std::vector<std::string>* cannotTell) const {
         if (entry->stopped) continue;
         take(entry->routine.SecondsUntilDue(), [&] { return "a routine of " + Describe(entry->owner.get()); });
     }
-    for (const DelayedDestroy& d : delayedDestroys_) due = std::min(due, std::max(0.0, Time::RealSecondsFor(d.time - Time::timeAsDouble())));
+    for (const DelayedDestroy& d : delayedDestroys_) {
+        due = std::min(due, std::max(0.0, Time::RealSecondsFor(d.time - Time::timeAsDouble())));
+    }
     // Starts run on the next frame, and what a Start sets going is not known yet.
     for (const Ref<Component>& ref : pendingStart_) {
         const Component* c = ref.get();
-        if (c && c->awoken_ && !c->destroyPending() && c->isActiveAndEnabled()) cannot([&] { return Describe(c) + " (not started)"; });
+        if (!c || !c->awoken_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+        cannot([&] { return Describe(c) + " (not started)"; });
     }
     for (const auto& [type, list] : byType_) {
         if (list.empty() || !list.front()->GetType().runsEachFrame) continue;
@@ -368,8 +378,10 @@ double World::SecondsUntilDue(std::vector<std::string>* cannotTell) const {
             take(c->SecondsUntilDue(), [&] { return Describe(c); });
         }
     }
-    for (const auto& [type, system] : systems_) {
-        if (system->takesPartInFrames_) take(system->SecondsUntilDue(), [&] { return "the system " + TypeName(type); });
+    for (const auto& entry : systems_) {
+        const WorldSystem& system = *entry.second;
+        if (!system.takesPartInFrames_) continue;
+        take(system.SecondsUntilDue(), [&] { return "the system " + TypeName(entry.first); });
     }
     return due;
 }

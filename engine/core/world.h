@@ -244,10 +244,11 @@ S& World::System() {
     if (S* s = FindSystem<S>()) return *s;
     auto system = std::make_unique<S>();
     S& ref = *system;
-    system->takesPartInFrames_ =
-        detail::DeclaredBelow<WorldSystem>(&S::OnFrameStart) || detail::DeclaredBelow<WorldSystem>(&S::OnFixedStep) ||
-        detail::DeclaredBelow<WorldSystem>(&S::OnAfterUpdate) || detail::DeclaredBelow<WorldSystem>(&S::OnRender) ||
-        detail::DeclaredBelow<WorldSystem>(&S::OnFrameEnd);
+    system->takesPartInFrames_ = detail::DeclaredBelow<WorldSystem>(&S::OnFrameStart) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnFixedStep) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnAfterUpdate) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnRender) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnFrameEnd);
     AddSystem(typeid(S), std::move(system));
     return ref;
 }

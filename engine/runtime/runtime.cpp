@@ -290,7 +290,7 @@ bool Runtime::WaitWhileIdle() {
     constexpr double kMargin = 0.005;
     const double longestFrame = world_->maximumDeltaTime();
     const bool longWait = settled && wish > longestFrame;
-    const double until = longWait ? std::min(wish, kLongestWaitSeconds) : std::min(wish, longestFrame - kMargin);
+    const double until = std::min(wish, longWait ? kLongestWaitSeconds : longestFrame - kMargin);
     const double sinceFrame = duration<double>(steady_clock::now() - lastFrame_).count();
     const double wait = until - sinceFrame;
     if (wait < kFrameSeconds) return false;
