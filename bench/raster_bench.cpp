@@ -174,6 +174,7 @@ struct PlainRasterizer {
     static void Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect source, const Parallelogram& place,
                      Color tint, BlendMode blend) {
         DrawShortcuts none;
+        none.squareTurns = false;
         none.oneColourRows = false;
         SoftwareRasterizer::Draw(t, clip, texture, source, place, tint, blend, none);
     }

@@ -366,6 +366,10 @@ void RenderSystem::SplitStill(CameraCache& cache, const Affine2D& worldToScreen)
     bool drawnAnywhere = false;  // a drawn renderer may paint anywhere
     for (const Entry& e : cache.list) {
         const bool settled = frame_ - e.renderer->lastChangeFrame >= kSettleFrames;
+        if (settled && cache.drawn.empty()) {  // nothing drawn before it: no bounds needed
+            cache.still.push_back(e);
+            continue;
+        }
         Rect painted;
         const bool known = e.renderer->PaintedBounds(&painted);
         const Rect box = known ? ScreenBox(painted, worldToScreen) : Rect{};

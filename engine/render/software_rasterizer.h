@@ -34,9 +34,14 @@ struct Parallelogram {
     Vec2 origin, across, down;
 };
 
-// Quicker ways Draw takes for common placements, each giving the very pixels of the way it
-// replaces; tests and the benchmark turn them off to compare.
+// Quicker ways Draw takes for common placements, each giving the pixels of the way it replaces
+// (exactly, or as said); tests and the benchmark turn them off to compare.
 struct DrawShortcuts {
+    // A placement within float rounding of a whole quarter turn (cos 90 degrees is -4e-8 in
+    // floats) is drawn at the exact turn, each row then reading along one source row: 90, 180
+    // and 270 degrees give the pixels of the exact turn, within one step per channel of the
+    // rounded one.
+    bool squareTurns = true;
     // A scaled row whose source texels are all one colour (a sky's gradient stretched across)
     // is filled with that colour.
     bool oneColourRows = true;

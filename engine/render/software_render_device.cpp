@@ -497,10 +497,21 @@ std::vector<PixelBox> SoftwareRenderDevice::ShowChanges(const uint32_t* frame, i
     for (int y0 = 0, band = 0; y0 < height; y0 += kBandRows, ++band) {
         const int y1 = std::min(height, y0 + kBandRows);
         int first = width, last = -1;
+        // The window's pixels were last read a frame ago and are seldom still in the cache:
+        // asked for a couple of rows ahead, they come while this row is compared.
+        constexpr int kAhead = 2;
         const auto compare = [&](int from, int to) {
             for (int y = y0; y < y1; ++y) {
                 const uint32_t* now = frame + static_cast<size_t>(y) * width;
                 uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
+#if defined(__SSE2__)
+                if (y + kAhead < height) {
+                    for (int x = from; x < to; x += 16) {
+                        _mm_prefetch(reinterpret_cast<const char*>(now + kAhead * width + x), _MM_HINT_T0);
+                        _mm_prefetch(reinterpret_cast<const char*>(was + kAhead * shown.pitch + x), _MM_HINT_T0);
+                    }
+                }
+#endif
                 if (shown.swapRedBlue) ShowRow<true>(now, was, from, to, everything, first, last);
                 else ShowRow<false>(now, was, from, to, everything, first, last);
             }

@@ -146,7 +146,6 @@ TEST(RasterizerAgreementTest, AnAtlasCellReadsItsOwnTexelsOnly) {
     }
 }
 
-}  // namespace
 
 // A source whose rows are one colour each (a gradient sky) stretched across: each target row is
 // filled rather than mixed texel by texel, and must come out as the mixing draws it and as the
@@ -198,3 +197,48 @@ TEST(RasterizerAgreementTest, RowsOfOneColourAreFilledAsTheyAreMixed) {
         }
     }
 }
+
+// Quarter turns come with the rounding of float cos and sin (a shear of a hundred-thousandth of
+// a pixel); they are drawn at the exact turn, each row read along one source row. That moves
+// the samples by far less than a step of the weights: the picture is the rounded turn's
+// within one step per channel, and nearly every pixel is the very same.
+TEST(RasterizerAgreementTest, QuarterTurnsAreDrawnAsTheRoundedTurnsDrawThem) {
+    const auto sprite = Sprite(21, 13);
+    const Rect whole{0, 0, 21, 13};
+    struct Turn {
+        Rect dest;
+        float angle;
+        bool flipX, flipY;
+    };
+    const Turn turns[] = {
+        {{12.3f, 8.6f, 30, 22}, 90, false, false},         {{9, 11, 12.4f, 7.3f}, 180, false, false},
+        {{6.4f, 9.7f, 35, 21}, 270, true, false},          {{-6.2f, 3.1f, 50.7f, 31.1f}, -90, false, true},
+        {{20.2f, 14.1f, 21, 13}, 180, true, true},         {{4.7f, 2.2f, 61.3f, 40.6f}, 450, false, false},
+        {{30.1f, 20.3f, 8.2f, 26.4f}, -180, false, false},
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Opaque};
+    DrawShortcuts rounded;
+    rounded.squareTurns = false;
+    const std::vector<uint32_t> background = Background();
+    size_t differing = 0, drawn = 0;
+    for (const Turn& turn : turns) {
+        const Parallelogram place = SoftwareRasterizer::Turned(turn.dest, turn.angle, turn.flipX, turn.flipY);
+        ASSERT_TRUE(place.across.x != 0 && place.across.y != 0) << turn.angle << ": not rounded, nothing to square";
+        for (const Color& tint : tints) {
+            for (BlendMode blend : blends) {
+                std::vector<uint32_t> before = background, now = background;
+                SoftwareRasterizer::Draw({before.data(), kW, kH}, {0, 0, kW, kH}, *sprite, whole, place, tint, blend, rounded);
+                SoftwareRasterizer::Draw({now.data(), kW, kH}, {0, 0, kW, kH}, *sprite, whole, place, tint, blend);
+                int where = 0;
+                EXPECT_LE(WorstChannel(before, now, &where), 1)
+                    << turn.angle << " degrees at " << turn.dest.x << "," << turn.dest.y << ", pixel " << where % kW
+                    << "," << where / kW << ": " << std::hex << before[where] << " rounded, " << now[where] << " square";
+                for (size_t i = 0; i < now.size(); ++i) differing += now[i] != before[i], drawn += now[i] != background[i];
+            }
+        }
+    }
+    EXPECT_LT(differing * 100, drawn) << differing << " of " << drawn << " drawn pixels differ";
+}
+
+}  // namespace
