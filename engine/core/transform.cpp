@@ -56,8 +56,11 @@ Affine2D Transform::LocalMatrix() const {
 }
 
 Affine2D Transform::WorldMatrix() const {
+    if (worldKeptAt_ == moves_) return worldKept_;
     Affine2D m = LocalMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+    worldKept_ = m;
+    worldKeptAt_ = moves_;
     return m;
 }
 
@@ -68,6 +71,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world;
+    Moved();
 }
 
 float Transform::rotation() const {
@@ -78,6 +82,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = worldDegrees - (parent_ ? parent_->rotation() : 0.0f);
+    Moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -119,6 +124,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = parent;
+    Moved();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -126,6 +132,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        Moved();
     }
     owner_.OnParentChanged();
 }

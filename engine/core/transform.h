@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -28,11 +29,20 @@ public:
     GameObject* gameObject() const { return &owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Moved();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -43,9 +53,14 @@ public:
     Vec3 right() const;  // world direction of the local x axis (unit)
 
     void Translate(Vec3 delta, bool worldSpace = false);
-    void Rotate(float degrees) { localRotation_ += degrees; }
+    void Rotate(float degrees) {
+        localRotation_ += degrees;
+        Moved();
+    }
 
     Affine2D LocalMatrix() const;
+    // The walk up the parents, kept until any transform anywhere moves, turns, scales or changes
+    // parent (drawing asks for the same matrices many times a frame, with nothing moving between).
     Affine2D WorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -67,6 +82,12 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // Every write to a transform's place, turn, scale or parent counts here, and a kept world
+    // matrix is good only while the count is the one it was made at.
+    static void Moved() { ++moves_; }
+    static inline uint64_t moves_ = 1;
+    mutable uint64_t worldKeptAt_ = 0;
+    mutable Affine2D worldKept_;
     GameObject& owner_;
     Vec3 localPosition_;
     float localRotation_ = 0;

@@ -86,11 +86,16 @@ void RenderDevice::NoteAllDrawn() {
 }
 
 std::vector<Rect> RenderDevice::TakeDrawnAreas(bool* everything) {
+    std::vector<Rect> areas;
+    TakeDrawnAreas(everything, areas);
+    return areas;
+}
+
+void RenderDevice::TakeDrawnAreas(bool* everything, std::vector<Rect>& into) {
     *everything = drawnAll_;
     drawnAll_ = false;
-    std::vector<Rect> areas;
-    areas.swap(drawn_);
-    return areas;
+    into.swap(drawn_);  // the two lists trade places, and so keep their room
+    drawn_.clear();
 }
 
 int RenderDevice::targetWidth() const { return target_ ? target_->width() : width(); }

@@ -85,6 +85,8 @@ public:
     // each draw). *everything is set when the whole picture may have changed (a clear, a resize,
     // more draws than are worth keeping apart).
     std::vector<Rect> TakeDrawnAreas(bool* everything);
+    // The same into a list the caller keeps from frame to frame, so that no list is made anew.
+    void TakeDrawnAreas(bool* everything, std::vector<Rect>& into);
 
 protected:
     RenderDevice() = default;

@@ -564,8 +564,9 @@ void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rec
     const Rect dest{pixels.x, th - pixels.y - pixels.height, pixels.width, pixels.height};  // top-left origin
     const bool tracked = !camera.targetTexture && !screenTouched_;
     bool everything = true;
-    std::vector<Rect> areas;
-    if (tracked) areas = device_->TakeDrawnAreas(&everything);
+    std::vector<Rect>& areas = drawnAreas_;
+    areas.clear();
+    if (tracked) device_->TakeDrawnAreas(&everything, areas);
     const bool same = cache.shownHash == cache.pictureHash && cache.shownPixels == pixels;
     std::vector<Rect> parts;
     if (tracked && same && !everything) parts = RestoredParts(areas, dest);
@@ -583,7 +584,7 @@ void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rec
         device_->Copy(whole, dest, 0, false, false, Color::White(), BlendMode::Opaque);
     }
     if (tracked) {
-        device_->TakeDrawnAreas(&everything);  // the copy itself put the kept picture back
+        device_->TakeDrawnAreas(&everything, areas);  // the copy itself put the kept picture back
         cache.shownHash = cache.pictureHash;
         cache.shownPixels = pixels;
     }

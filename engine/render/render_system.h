@@ -148,6 +148,7 @@ private:
     int nextOverlayId_ = 1;
     std::vector<GuiDraw> gui_;
     std::vector<std::unique_ptr<CameraCache>> caches_;
+    std::vector<Rect> drawnAreas_;  // the screen areas drawn since the kept picture was last put back
     Stats stats_;
     bool staticCaching_ = true;
     bool drawEveryFrame_ = true;

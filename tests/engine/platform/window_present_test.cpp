@@ -173,3 +173,27 @@ TEST_F(WindowPresentTest, AClearCoverIsNotCountedAsDrawn) {
 }
 
 }  // namespace
+
+// The render system takes the drawn areas into one list it keeps from frame to frame: each take
+// must hold only what was drawn since the one before, never an earlier frame's areas again.
+TEST_F(WindowPresentTest, TakingIntoAKeptListGivesOnlyTheDrawsSinceTheLastTake) {
+    SoftwareRenderDevice device(kW, kH, window_);
+    device.Clear(Color::White());
+    device.Present();
+    bool everything = true;
+    std::vector<Rect> kept;
+    device.TakeDrawnAreas(&everything, kept);
+    device.Fill({0, 0, 10, 10}, Color::Black(), BlendMode::Opaque);
+    device.Fill({20, 20, 10, 10}, Color::Black(), BlendMode::Opaque);
+    device.TakeDrawnAreas(&everything, kept);
+    EXPECT_FALSE(everything);
+    EXPECT_EQ(kept.size(), 2u);
+    for (int frame = 0; frame < 3; ++frame) {
+        device.Fill({40, 40, 5, 5}, Color::Black(), BlendMode::Opaque);
+        device.TakeDrawnAreas(&everything, kept);
+        ASSERT_EQ(kept.size(), 1u) << "frame " << frame;
+        EXPECT_EQ(kept[0].x, 40) << "frame " << frame;
+    }
+    device.TakeDrawnAreas(&everything, kept);
+    EXPECT_TRUE(kept.empty()) << "nothing drawn since";
+}
