@@ -1,10 +1,14 @@
-// The processor rasteriser on the task level's heaviest frames: the final balloon rain at
-// difficulty 3 at 720 x 1280 (as rain_bench sets it up). Every draw of 420 frames is recorded
-// once through a device that passes them on, then the same frames are drawn again and again
-// by the rasteriser as it was (tests/support/baseline_rasterizer.*) and as it is, in turn, in
-// the same run. Counters: milliseconds per frame of each (mean, median, 95th percentile and the
-// heaviest frame of each), the ratio of the means, and the largest difference of a channel
-// between the two pictures. The heaviest frames are the level's first: nothing is kept yet.
+// The processor rasteriser on the task level's heaviest frames at 720 x 1280: the final balloon
+// rain at difficulty 3 (as rain_bench sets it up; its first frames are the level's first, which
+// draw the whole scene as nothing is kept yet) and the closing zoom (the camera moves every frame,
+// so every frame draws the whole scene). Every draw is recorded once through a device that passes
+// them on, then the same frames are drawn again and again, in turn in the same run, by:
+//  - before: the rasteriser as it was before its four-pixel paths (tests/support/baseline_rasterizer.*);
+//  - plain: today's rasteriser with its shortcuts turned off, clearing whenever asked;
+//  - after: today's rasteriser as the device uses it (a clear that the next draw hides is left out).
+// Counters: milliseconds per frame of each (mean, median, 95th percentile, heaviest, and the mean
+// of the first three frames), the ratios of the means, and the largest difference of a channel
+// between the pictures.
 #include "engine/core/world.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
@@ -50,6 +54,7 @@ struct RasterCall {
     Parallelogram place;
     Color color;
     BlendMode blend = BlendMode::Blend;
+    bool hiddenClear = false;  // a screen clear the next draw hides whole: the device leaves it out
 };
 using Frame = std::vector<RasterCall>;
 
@@ -130,7 +135,8 @@ std::string DataFolder() {
     return folder.string();
 }
 
-std::unique_ptr<Runtime> StartFinalRain() {
+// The addition level at difficulty 3, just begun, with a player that pops every balloon.
+std::unique_ptr<Runtime> StartLevel() {
     Options o = testing_support::HeadlessGameOptions(DataFolder(), 11);
     o.windowWidth = kWidth;
     o.windowHeight = kHeight;
@@ -146,16 +152,53 @@ std::unique_ptr<Runtime> StartFinalRain() {
     player.rainPopChance = 1;
     world.System<game::AutoPlayer>().Configure(world, player);
     runtime->Frame();
-    auto* level = world.FindObjectOfType<game::TaskManagerAddBirds>();
+    return runtime;
+}
+
+std::unique_ptr<Runtime> StartFinalRain() {
+    auto runtime = StartLevel();
+    if (!runtime) return nullptr;
+    auto* level = runtime->world().FindObjectOfType<game::TaskManagerAddBirds>();
     if (!level) return nullptr;
     level->stageFinished = true;
-    world.bus().Post(nullptr, "StartBallonRain", Value(int32_t{kRainSeconds}));
+    runtime->world().bus().Post(nullptr, "StartBallonRain", Value(int32_t{kRainSeconds}));
     return runtime;
+}
+
+// Today's rasteriser without the shortcuts it can leave out.
+struct PlainRasterizer {
+    static void Clear(PixelTarget t, uint32_t color) { SoftwareRasterizer::Clear(t, color); }
+    static void Fill(PixelTarget t, PixelBox clip, Rect dest, Color color, BlendMode blend) {
+        SoftwareRasterizer::Fill(t, clip, dest, color, blend);
+    }
+    static void Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect source, const Parallelogram& place,
+                     Color tint, BlendMode blend) {
+        DrawShortcuts none;
+        none.squareTurns = false;
+        none.oneColourRows = false;
+        SoftwareRasterizer::Draw(t, clip, texture, source, place, tint, blend, none);
+    }
+};
+
+// Marks the screen clears the software device leaves out: those the next draw hides whole.
+void MarkHiddenClears(std::vector<Frame>& frames) {
+    for (Frame& frame : frames) {
+        for (size_t i = 0; i + 1 < frame.size(); ++i) {
+            RasterCall& clear = frame[i];
+            const RasterCall& next = frame[i + 1];
+            if (clear.kind != RasterCall::kClear || clear.target || next.kind != RasterCall::kDraw || next.target) continue;
+            const PixelTarget screen{nullptr, kWidth, kHeight};
+            clear.hiddenClear =
+                SoftwareRasterizer::HidesWholeTarget(screen, next.clip, *next.texture, next.rect, next.place, next.color,
+                                                     next.blend, true) &&
+                (next.blend == BlendMode::Opaque || SoftwareRasterizer::OpaqueRegion(*next.texture, next.rect));
+        }
+    }
 }
 
 // Draws one recorded frame with rasteriser R into `screen` (render targets into their pixels).
 template <typename R>
-void Replay(const Frame& frame, std::vector<uint32_t>& screen) {
+void Replay(const Frame& frame, std::vector<uint32_t>& screen, bool leaveOutHiddenClears = false) {
     for (const RasterCall& c : frame) {
         PixelTarget t{screen.data(), kWidth, kHeight};
         if (c.target) {
@@ -163,7 +206,9 @@ void Replay(const Frame& frame, std::vector<uint32_t>& screen) {
             t = {pixels.data(), c.target->width(), c.target->height()};
         }
         switch (c.kind) {
-            case RasterCall::kClear: R::Clear(t, c.clearColor); break;
+            case RasterCall::kClear:
+                if (!(leaveOutHiddenClears && c.hiddenClear)) R::Clear(t, c.clearColor);
+                break;
             case RasterCall::kFill: R::Fill(t, c.clip, c.rect, c.color, c.blend); break;
             case RasterCall::kDraw: R::Draw(t, c.clip, *c.texture, c.rect, c.place, c.color, c.blend); break;
         }
@@ -211,14 +256,21 @@ void PrintHeaviestFrames(const std::vector<Frame>& frames, const std::vector<dou
                         static_cast<int>(c.rect.height), std::hypot(c.place.across.x, c.place.across.y),
                         std::hypot(c.place.down.x, c.place.down.y), c.place.origin.x, c.place.origin.y,
                         c.place.across.y != 0 || c.place.down.x != 0 ? ", turned" : "");
+            if (c.kind == RasterCall::kDraw && (c.place.across.y != 0 || c.place.down.x != 0))
+                std::printf("      by %.6f degrees, across (%g, %g), down (%g, %g)\n",
+                            std::atan2(c.place.across.y, c.place.across.x) * 57.29577951308232, c.place.across.x,
+                            c.place.across.y, c.place.down.x, c.place.down.y);
         }
     }
 }
 
-// Mean, median, 95th percentile and heaviest of per-frame times summed over `runs` runs.
+// Mean, median, 95th percentile, heaviest and the first three frames' mean of per-frame times
+// summed over `runs` runs.
 void Report(benchmark::State& state, const std::string& name, std::vector<double> times, double runs) {
-    double sum = 0;
+    double sum = 0, first = 0;
     for (double t : times) sum += t;
+    for (size_t i = 0; i < std::min<size_t>(3, times.size()); ++i) first += times[i];
+    state.counters["first3_" + name + "_ms"] = first / static_cast<double>(std::min<size_t>(3, times.size())) / runs;
     std::sort(times.begin(), times.end());
     state.counters[name + "_ms"] = sum / static_cast<double>(times.size()) / runs;
     state.counters["median_" + name + "_ms"] = times[times.size() / 2] / runs;
@@ -226,13 +278,11 @@ void Report(benchmark::State& state, const std::string& name, std::vector<double
     state.counters["heaviest_" + name + "_ms"] = times.back() / runs;
 }
 
-void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
-    auto runtime = StartFinalRain();
+// Draws `count` frames of the running game through a recording device and returns what the
+// rasteriser was asked in each frame that drew anything.
+std::vector<Frame> RecordFrames(Runtime& runtime, int count) {
     RenderSystem* render = RenderSystem::Current();
-    if (!runtime || !render || !render->device()) {
-        state.SkipWithError("the task level could not be started");
-        return;
-    }
+    if (!render || !render->device()) return {};
     render->SetDrawEveryFrame(false);
     auto inner = RenderDevice::CreateHeadless(kWidth, kHeight);
     auto owned = std::make_unique<RecordingDevice>(std::move(inner));
@@ -240,49 +290,88 @@ void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
     render->SetDevice(std::move(owned));
     render->RenderFrame();  // the kept picture is made again for the new device: not recorded
     recorder.recording = true;
-    for (int i = 0; i < kRainFrames; ++i) {
-        runtime->Frame();
+    for (int i = 0; i < count; ++i) {
+        runtime.Frame();
         render->RenderFrame();
     }
     recorder.recording = false;
     std::vector<Frame> frames = std::move(recorder.frames);
     frames.erase(std::remove_if(frames.begin(), frames.end(), [](const Frame& f) { return f.empty(); }), frames.end());
+    MarkHiddenClears(frames);
+    return frames;
+}
+
+void CompareRasterisers(benchmark::State& state, const std::vector<Frame>& frames) {
     if (frames.empty()) {
-        state.SkipWithError("the rain drew nothing");
+        state.SkipWithError("nothing was drawn");
         return;
     }
-
-    std::vector<uint32_t> before(static_cast<size_t>(kWidth) * kHeight), now(before.size());
-    std::vector<double> beforeTime(frames.size()), nowTime(frames.size());
-    int worst = 0;
+    std::vector<uint32_t> before(static_cast<size_t>(kWidth) * kHeight), plain(before.size()), now(before.size());
+    std::vector<double> beforeTime(frames.size()), plainTime(frames.size()), nowTime(frames.size());
+    int worst = 0, worstPlain = 0;
     for (auto _ : state) {
         for (size_t f = 0; f < frames.size(); ++f) {
             const auto t0 = Clock::now();
             Replay<baseline::SoftwareRasterizer>(frames[f], before);
             const auto t1 = Clock::now();
-            Replay<SoftwareRasterizer>(frames[f], now);
+            Replay<PlainRasterizer>(frames[f], plain);
             const auto t2 = Clock::now();
+            Replay<SoftwareRasterizer>(frames[f], now, true);
+            const auto t3 = Clock::now();
             beforeTime[f] += std::chrono::duration<double, std::milli>(t1 - t0).count();
-            nowTime[f] += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            plainTime[f] += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            nowTime[f] += std::chrono::duration<double, std::milli>(t3 - t2).count();
             worst = std::max(worst, WorstChannel(before, now));
+            worstPlain = std::max(worstPlain, WorstChannel(plain, now));
         }
     }
     const double runs = static_cast<double>(state.iterations());
-    double beforeSum = 0, nowSum = 0;
-    for (size_t f = 0; f < frames.size(); ++f) beforeSum += beforeTime[f], nowSum += nowTime[f];
-    size_t calls = 0, intoTargets = 0;
+    double beforeSum = 0, plainSum = 0, nowSum = 0;
+    for (size_t f = 0; f < frames.size(); ++f) beforeSum += beforeTime[f], plainSum += plainTime[f], nowSum += nowTime[f];
+    size_t calls = 0, intoTargets = 0, clearsLeftOut = 0;
     for (const Frame& f : frames)
-        for (const RasterCall& c : f) ++calls, intoTargets += c.target != nullptr;
+        for (const RasterCall& c : f) ++calls, intoTargets += c.target != nullptr, clearsLeftOut += c.hiddenClear;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(frames.size());
     state.counters["into_targets_per_frame"] = static_cast<double>(intoTargets) / static_cast<double>(frames.size());
+    state.counters["clears_left_out"] = static_cast<double>(clearsLeftOut);
     Report(state, "before", beforeTime, runs);
+    Report(state, "plain", plainTime, runs);
     Report(state, "after", nowTime, runs);
     state.counters["speedup"] = beforeSum / nowSum;
+    state.counters["speedup_vs_plain"] = plainSum / nowSum;
     state.counters["worst_channel_diff"] = worst;
+    state.counters["worst_channel_diff_plain"] = worstPlain;
     if (std::getenv("SKYSUMS_RASTER_DETAIL")) PrintHeaviestFrames(frames, nowTime, runs);
+}
+
+void BM_FinalRainRasterBeforeAfter(benchmark::State& state) {
+    auto runtime = StartFinalRain();
+    if (!runtime) {
+        state.SkipWithError("the task level could not be started");
+        return;
+    }
+    CompareRasterisers(state, RecordFrames(*runtime, kRainFrames));
     runtime->Finish();
 }
 BENCHMARK(BM_FinalRainRasterBeforeAfter)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The level's closing close-up, two seconds of it, started on a level that has settled.
+void BM_ClosingZoomRasterBeforeAfter(benchmark::State& state) {
+    auto runtime = StartLevel();
+    if (!runtime) {
+        state.SkipWithError("the task level could not be started");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) runtime->Frame();
+    // The zoom rasterises the art at new sizes as it goes: the recorded draws need every raster
+    // they name kept until they are drawn again.
+    Texture::SetRasterBudget(size_t{2} << 30);
+    runtime->world().bus().Post(nullptr, "ZoomInCameraStart");
+    CompareRasterisers(state, RecordFrames(*runtime, 120));
+    runtime->Finish();
+    Texture::SetRasterBudget(Texture::kRasterBudgetBytes);
+}
+BENCHMARK(BM_ClosingZoomRasterBeforeAfter)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,10 @@ struct RenderSystem::CameraCache {
     Ref<Camera> camera;
     const Camera* key = nullptr;
     std::vector<Entry> list;  // kept between frames so that drawing allocates nothing
+    // The list split in two, each in drawing order: what the kept picture holds, and what is
+    // drawn over it every frame.
+    std::vector<Entry> still, drawn;
+    std::vector<Rect> drawnBoxes;  // screen boxes of `drawn`, while all of them are known
     std::shared_ptr<Texture> picture;
     uint64_t pictureHash = 0;
     bool valid = false;
@@ -337,10 +341,48 @@ RenderSystem::CameraCache& RenderSystem::CacheFor(const Camera& camera) {
     return *caches_.back();
 }
 
-size_t RenderSystem::SettledPrefix(const std::vector<Entry>& list) const {
-    size_t n = 0;
-    while (n < list.size() && frame_ - list[n].renderer->lastChangeFrame >= kSettleFrames) ++n;
-    return n;
+namespace {
+// The screen pixels a world rectangle covers, a little wider each way than any draw of it
+// paints (smoothed edges, rounding).
+Rect ScreenBox(const Rect& world, const Affine2D& worldToScreen) {
+    constexpr float kMargin = 2;
+    const Rect r = WorldBoundsOf(world, worldToScreen);
+    return {r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin};
+}
+
+bool BoxesMeet(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+// A renderer that has settled goes into the kept picture unless something drawn every frame
+// comes before it in the order and may paint where it does. Every pixel then gets the kept
+// renderers' paint first and the others' after it, each group in its own order, as drawing
+// the whole list in order would give: the picture is the same.
+void RenderSystem::SplitStill(CameraCache& cache, const Affine2D& worldToScreen) const {
+    cache.still.clear();
+    cache.drawn.clear();
+    cache.drawnBoxes.clear();
+    bool drawnAnywhere = false;  // a drawn renderer may paint anywhere
+    for (const Entry& e : cache.list) {
+        const bool settled = frame_ - e.renderer->lastChangeFrame >= kSettleFrames;
+        if (settled && cache.drawn.empty()) {  // nothing drawn before it: no bounds needed
+            cache.still.push_back(e);
+            continue;
+        }
+        Rect painted;
+        const bool known = e.renderer->PaintedBounds(&painted);
+        const Rect box = known ? ScreenBox(painted, worldToScreen) : Rect{};
+        bool clear = settled && !drawnAnywhere && known;
+        for (size_t i = 0; clear && i < cache.drawnBoxes.size(); ++i) clear = !BoxesMeet(box, cache.drawnBoxes[i]);
+        if (clear) {
+            cache.still.push_back(e);
+            continue;
+        }
+        cache.drawn.push_back(e);
+        if (known) cache.drawnBoxes.push_back(box);
+        else drawnAnywhere = true;
+    }
 }
 
 void RenderSystem::DrawList(const std::vector<Entry>& list, size_t from, size_t to, const Affine2D& worldToScreen) {
@@ -374,7 +416,7 @@ bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, siz
     StateHash key;
     key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));
     for (size_t i = 0; i < prefix; ++i) {
-        key.Add(static_cast<const void*>(cache.list[i].renderer)).Add(cache.list[i].renderer->lastStateHash);
+        key.Add(static_cast<const void*>(cache.still[i].renderer)).Add(cache.still[i].renderer->lastStateHash);
     }
     const Texture* screenTarget = camera.targetTexture.get();
     if (!cache.picture || cache.picture->width() != w || cache.picture->height() != h) {
@@ -409,7 +451,7 @@ size_t SharedLayers(const Layers& layers, const Entries& list, size_t count) {
 }
 }  // namespace
 
-// Makes the kept picture hold the first `prefix` renderers of the list, drawing as little as
+// Makes the kept picture hold the first `prefix` still renderers, drawing as little as
 // it can: on top of what it holds when that is the start of the prefix, else on top of a copy
 // of its floor (the lower part that stayed the last time); only when the floor does not fit
 // either is it drawn from the background up. Layers are drawn in the same order onto the same
@@ -422,7 +464,7 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
     const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
     const auto fits = [&](const KeptPicture& p) {
         return p.valid && p.view == view && p.texture && p.texture->width() == w && p.texture->height() == h &&
-               SharedLayers(p.layers, cache.list, prefix) == p.layers.size();
+               SharedLayers(p.layers, cache.still, prefix) == p.layers.size();
     };
     const auto copyInto = [&](const std::shared_ptr<Texture>& from, const std::shared_ptr<Texture>& to) {
         device_->SetTarget(to.get());
@@ -432,12 +474,12 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
     const auto drawInto = [&](const std::shared_ptr<Texture>& target, size_t from, size_t to) {
         device_->SetTarget(target.get());
         device_->SetClip(nullptr);
-        DrawList(cache.list, from, to, local);
+        DrawList(cache.still, from, to, local);
         stats_.keptLayersDrawn += static_cast<int>(to - from);
     };
     const auto layersUpTo = [&](size_t count, std::vector<KeptPicture::Layer>& out) {
         out.clear();
-        for (size_t i = 0; i < count; ++i) out.push_back({cache.list[i].renderer, cache.list[i].renderer->lastStateHash});
+        for (size_t i = 0; i < count; ++i) out.push_back({cache.still[i].renderer, cache.still[i].renderer->lastStateHash});
     };
     held.texture = cache.picture;
     size_t from = 0;
@@ -445,7 +487,7 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
         from = held.layers.size();
     } else {
         // What the picture still shares with the new prefix becomes the floor.
-        const size_t shared = held.valid && held.view == view ? SharedLayers(held.layers, cache.list, prefix) : 0;
+        const size_t shared = held.valid && held.view == view ? SharedLayers(held.layers, cache.still, prefix) : 0;
         if (fits(floor)) {
             copyInto(floor.texture, cache.picture);
             from = floor.layers.size();
@@ -557,15 +599,14 @@ void RenderSystem::DrawCamera(Camera& camera) {
     CameraCache& cache = CacheFor(camera);
     BuildList(camera, renderers_, cache.list);
     const Affine2D worldToScreen = camera.WorldToScreenMatrix();
-    size_t prefix = SettledPrefix(cache.list);
-    if (!DrawKeptPicture(cache, camera, prefix, pixels, worldToScreen)) {
-        prefix = 0;
-        ClearView(camera, pixels, whole);
-    }
+    SplitStill(cache, worldToScreen);
+    const bool kept = DrawKeptPicture(cache, camera, cache.still.size(), pixels, worldToScreen);
+    if (!kept) ClearView(camera, pixels, whole);
+    const std::vector<Entry>& over = kept ? cache.drawn : cache.list;
     // After the kept picture: switching targets to draw it drops the clip.
     if (!whole) painter.SetClip(pixels);
-    DrawList(cache.list, prefix, cache.list.size(), worldToScreen);
-    stats_.renderersDrawn += static_cast<int>(cache.list.size() - prefix);
+    DrawList(over, 0, over.size(), worldToScreen);
+    stats_.renderersDrawn += static_cast<int>(over.size());
     ++stats_.camerasDrawn;
     if (!whole) painter.ClearClip();
 }

@@ -6,10 +6,11 @@
 //
 // An object marked for removal is drawn until it is removed at the end of the frame.
 //
-// What does not change is not drawn again: the longest run of renderers at the bottom of a
-// camera's drawing order that have not changed for a few frames (position, rotation, scale,
-// sprite, colour, text, visibility) is kept as one picture and copied in one go, until something
-// in it changes. Put what moves above what stands still.
+// What does not change is not drawn again: the renderers of a camera that have not changed for a
+// few frames (position, rotation, scale, sprite, colour, text, visibility) are kept as one
+// picture and copied in one go, until something in it changes. A still renderer drawn after one
+// that changes stays out of it where the two may paint the same pixels (or where the changing one
+// cannot say where it paints: particles, text), so put what moves above what stands still.
 #pragma once
 
 #include "engine/core/math.h"
@@ -123,7 +124,7 @@ private:
     void ClearView(const Camera& camera, Rect pixels, bool wholeTarget);
     void DrawList(const std::vector<Entry>& list, size_t from, size_t to, const Affine2D& worldToScreen);
     void BuildList(const Camera& camera, const std::vector<Renderer*>& renderers, std::vector<Entry>& out) const;
-    size_t SettledPrefix(const std::vector<Entry>& list) const;
+    void SplitStill(CameraCache& cache, const Affine2D& worldToScreen) const;
     bool DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                          const Affine2D& worldToScreen);
     void RemakeKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, uint64_t view,

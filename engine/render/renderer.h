@@ -36,6 +36,13 @@ public:
     // (sprite, colour, flip, text...). kAlwaysChanging marks renderers that change every frame.
     static constexpr uint64_t kAlwaysChanging = 0;
     virtual uint64_t DrawState() const { return kAlwaysChanging; }
+    // The world rectangle that everything Draw() paints lies in, where the renderer can promise
+    // one (false: it may paint anywhere). A still renderer drawn after a moving one keeps its
+    // place in the kept picture when neither paints where the other does.
+    virtual bool PaintedBounds(Rect* out) const {
+        (void)out;
+        return false;
+    }
 
     // For sorting ties: grows with every renderer (and sorting group) made.
     uint64_t creationIndex() const { return creationIndex_; }

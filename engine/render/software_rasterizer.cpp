@@ -351,13 +351,20 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     const uint64_t* w4 = columns.weight4.data();
     for (; i + 4 <= n; i += 4) {
         const uint32_t* m0 = mixed + left[i];
-        const uint32_t* m1 = mixed + left[i + 1];
-        const uint32_t* m2 = mixed + left[i + 2];
-        const uint32_t* m3 = mixed + left[i + 3];
-        const __m128i a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
-                                        static_cast<int>(m0[0]));
-        const __m128i b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
-                                        static_cast<int>(m0[1]));
+        __m128i a, b;
+        if (left[i + 1] == left[i] + 1 && left[i + 2] == left[i] + 2 && left[i + 3] == left[i] + 3) {
+            // Four texels in a row (art rasterised at about the size it is drawn): two loads.
+            a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0));
+            b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0 + 1));
+        } else {
+            const uint32_t* m1 = mixed + left[i + 1];
+            const uint32_t* m2 = mixed + left[i + 2];
+            const uint32_t* m3 = mixed + left[i + 3];
+            a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
+                              static_cast<int>(m0[0]));
+            b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
+                              static_cast<int>(m0[1]));
+        }
         const __m128i zero = _mm_setzero_si128();
         const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
         const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i + 2));
@@ -370,6 +377,14 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
     for (; i < n; ++i) out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]);
 }
 
+// The pixels whose centres lie inside a placement that is neither turned nor sheared.
+PixelBox CentresInside(const Parallelogram& p) {
+    const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
+    const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
+    return {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
+            static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))};
+}
+
 // Neither turned nor sheared (interface pictures, most sprites), row by row: each target row
 // mixes the two source rows it lies between (only the columns it reads), then each pixel mixes
 // two neighbours of that row, four pixels at a time where the processor can. A pixel's value
@@ -380,11 +395,7 @@ public:
     bool Prepare(PixelBox clip, const Source& s, const Parallelogram& p) {
         if (p.across.y != 0 || p.down.x != 0 || p.across.x == 0 || p.down.y == 0) return false;
         s_ = &s, p_ = &p;
-        const float left = std::min(p.origin.x, p.origin.x + p.across.x), right = std::max(p.origin.x, p.origin.x + p.across.x);
-        const float top = std::min(p.origin.y, p.origin.y + p.down.y), bottom = std::max(p.origin.y, p.origin.y + p.down.y);
-        // Pixels whose centres lie inside.
-        box = Intersect(clip, {static_cast<int>(std::ceil(left - 0.5f)), static_cast<int>(std::ceil(top - 0.5f)),
-                               static_cast<int>(std::ceil(right - 0.5f)), static_cast<int>(std::ceil(bottom - 0.5f))});
+        box = Intersect(clip, CentresInside(p));
         if (box.empty()) return true;
         const int n = box.x1 - box.x0, regionW = s.x1 - s.x0;
         columns_.left.resize(static_cast<size_t>(n));
@@ -414,6 +425,12 @@ public:
 
     // The pixels of target row y from box.x0 to box.x1, before tint and blending.
     void Row(int y, uint32_t* out) {
+        MixRows(y);
+        MixColumns(out);
+    }
+
+    // The two source rows target row y lies between, mixed: span() texels, the ones it reads.
+    const uint32_t* MixRows(int y) {
         const Source& s = *s_;
         const int regionH = s.y1 - s.y0;
         const double v = std::clamp((y + 0.5 - p_->origin.y) / p_->down.y * regionH - 0.5, 0.0, regionH - 1.0);
@@ -423,8 +440,12 @@ public:
         const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first_;
         LerpRows(mixed_.data(), r0, r1, span_, fy);
         mixed_[span_] = mixed_[span_ - 1];
-        LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0);
+        return mixed_.data();
     }
+    int span() const { return span_; }
+
+    // The row's pixels from the texels the last MixRows mixed.
+    void MixColumns(uint32_t* out) { LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0); }
 
     PixelBox box;
 
@@ -436,8 +457,26 @@ private:
     int first_ = 0, span_ = 0;
 };
 
+bool OneColour(const uint32_t* texels, int n) {
+    for (int i = 1; i < n; ++i)
+        if (texels[i] != texels[0]) return false;
+    return true;
+}
+
+// What BlendRow gives for a row of n pixels all of colour c; `scratch` holds such a row when
+// the blend needs one.
+void BlendOneColour(uint32_t* dst, int n, uint32_t c, const Tint& tint, BlendMode blend, std::vector<uint32_t>& scratch) {
+    if (tint.identity() && (blend == BlendMode::Opaque || (blend == BlendMode::Blend && (c >> 24) == 255))) {
+        std::fill(dst, dst + n, c);
+        return;
+    }
+    if (tint.identity() && blend == BlendMode::Blend && (c >> 24) == 0) return;
+    scratch.assign(static_cast<size_t>(n), c);
+    BlendRow(dst, scratch.data(), n, tint, blend);
+}
+
 bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                     BlendMode blend) {
+                     BlendMode blend, bool oneColourRows) {
     thread_local AxisAlignedRows rows;
     thread_local std::vector<uint32_t> row;
     if (!rows.Prepare(clip, s, p)) return false;
@@ -446,9 +485,223 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
     const int n = box.x1 - box.x0;
     row.resize(static_cast<size_t>(n));
     for (int y = box.y0; y < box.y1; ++y) {
-        rows.Row(y, row.data());
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, row.data(), n, tint, blend);
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
+        const uint32_t* mixed = rows.MixRows(y);
+        // Lerp(c, c, w) is c for every weight: a row read from texels of one colour is that colour.
+        // Looked for only where the source is stretched across, so that the look costs little.
+        if (oneColourRows && rows.span() * 2 <= n && OneColour(mixed, rows.span())) {
+            BlendOneColour(dst, n, mixed[0], tint, blend, row);
+            continue;
+        }
+        rows.MixColumns(row.data());
+        BlendRow(dst, row.data(), n, tint, blend);
     }
+    return true;
+}
+
+// Corners moved by at most this much (in pixels) to make a turn exact: a quarter of one step of
+// the sampling weights (1/256), so the picture stays within one step per channel.
+constexpr float kTurnRounding = 1.0f / 1024;
+
+// The placement made exact about its centre when it is within rounding of a whole quarter turn:
+// float cos and sin leave a shear of a hundred-thousandth of a pixel there, which costs the
+// general path's per-pixel stepping for nothing.
+Parallelogram Squared(const Parallelogram& p) {
+    const auto small = [](float v) { return std::fabs(v) <= 2 * kTurnRounding; };
+    Vec2 across = p.across, down = p.down;
+    if (!small(across.x) && !small(down.y) && small(across.y) && small(down.x))
+        across.y = 0, down.x = 0;  // near 0 or 180 degrees
+    else if (small(across.x) && small(down.y) && !small(across.y) && !small(down.x))
+        across.x = 0, down.y = 0;  // near 90 or 270 degrees
+    else
+        return p;
+    // The same centre: each corner moves by half the change of each side, at most kTurnRounding.
+    const Vec2 origin = p.origin + (p.across - across) * 0.5f + (p.down - down) * 0.5f;
+    return {origin, across, down};
+}
+
+#if defined(__SSE2__)
+// SampleInside for the n pixels of a target row that reads along one source row (v the same for
+// all, u stepping by du), the way the axis-aligned path works: each sum p00 w00 + p10 w10 +
+// p01 w01 + p11 w11 is regrouped as V + w10 H + w11 H1, with V (the two rows mixed by fy) and
+// H, H1 (the step to the next texel along the top and the bottom row) worked out once per texel
+// column, and where each pixel reads and its fx once per run of rows. The sum is below 65536,
+// so 16-bit lanes that wrap give it exactly: the same pixels.
+class RowSampler {
+public:
+    void Sample(const Source& s, int32_t ui, int32_t du, int32_t vi, uint32_t* out, int n) {
+        const auto at = [&](int k) {
+            return static_cast<int32_t>(static_cast<uint32_t>(ui) + static_cast<uint32_t>(du) * static_cast<uint32_t>(k));
+        };
+        if (ui != ui_ || du != du_ || n != n_) Place(at, n);
+        ui_ = ui, du_ = du, n_ = n;
+        if (columns_ > 2 * n) {  // shrunk to less than half: most columns would be worked out for no pixel
+            for (int k = 0; k < n; ++k) out[k] = SampleInside(s, at(k), vi);
+            return;
+        }
+        MixColumns(s, vi);
+        const int32_t y = vi - 0x8000;
+        const __m128i fy = _mm_set1_epi16(static_cast<short>((static_cast<uint32_t>(y) >> 8) & 0xFF));
+        const auto pair = [](const uint16_t* lanes, int a, int b) {
+            const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lanes + static_cast<size_t>(a) * 4));
+            return _mm_castpd_si128(
+                _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(lanes + static_cast<size_t>(b) * 4)));
+        };
+        const uint16_t *mixed = mixed_.data(), *top = top_.data(), *bottom = bottom_.data(), *fxs = fx_.data();
+        const int* column = column_.data();
+        // Two pixels a register, four channels each.
+        const auto two = [&](int k) {
+            const int a = column[k], b = column[k + 1];
+            const __m128i fx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fxs + static_cast<size_t>(k) * 4));
+            const __m128i w11 = _mm_srli_epi16(_mm_mullo_epi16(fx, fy), 8);  // fx * fy < 65536
+            const __m128i w10 = _mm_sub_epi16(fx, w11);
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(pair(mixed, a, b), _mm_mullo_epi16(w10, pair(top, a, b))),
+                                              _mm_mullo_epi16(w11, pair(bottom, a, b)));
+            return _mm_srli_epi16(sum, 8);
+        };
+        int k = 0;
+        for (; k + 4 <= n; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(two(k), two(k + 2)));
+        for (; k < n; ++k) out[k] = SampleInside(s, at(k), vi);
+    }
+
+private:
+    // Which texel column each pixel reads (from the first one read) and its fx in four lanes.
+    template <class At>
+    void Place(const At& at, int n) {
+        column_.resize(static_cast<size_t>(n) + 1);
+        fx_.resize(static_cast<size_t>(n + 1) * 4);
+        int lo = (at(0) - 0x8000) >> 16, hi = lo;
+        for (int k = 0; k < n; ++k) {
+            const int32_t x = at(k) - 0x8000;
+            column_[k] = x >> 16;
+            lo = std::min(lo, column_[k]), hi = std::max(hi, column_[k]);
+            const auto f = static_cast<uint16_t>((static_cast<uint32_t>(x) >> 8) & 0xFF);
+            for (int c = 0; c < 4; ++c) fx_[static_cast<size_t>(k) * 4 + c] = f;
+        }
+        for (int k = 0; k < n; ++k) column_[k] -= lo;
+        column_[n] = 0;
+        first_ = lo;
+        columns_ = hi - lo + 1;
+    }
+
+    // V, H and H1 of every column read, for the source rows at vi.
+    void MixColumns(const Source& s, int32_t vi) {
+        const int32_t y = vi - 0x8000;
+        const auto fy = static_cast<short>((static_cast<uint32_t>(y) >> 8) & 0xFF);
+        const uint32_t* row0 = s.pixels + static_cast<size_t>(y >> 16) * s.width + first_;
+        const uint32_t* row1 = row0 + s.width;
+        const size_t lanes = static_cast<size_t>(columns_ + 1) * 4;
+        mixed_.resize(lanes), top_.resize(lanes), bottom_.resize(lanes);
+        const __m128i zero = _mm_setzero_si128(), wTop = _mm_set1_epi16(static_cast<short>(256 - fy)), wBottom = _mm_set1_epi16(fy);
+        const auto load = [](const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+        uint16_t* const mixed = mixed_.data();
+        uint16_t* const top = top_.data();
+        uint16_t* const bottom = bottom_.data();
+        const auto store = [](uint16_t* to, int j, __m128i v) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + static_cast<size_t>(j) * 4), v);
+        };
+        // Columns j and j + 1 from texels j to j + 2 (the last column alone reads j and j + 1).
+        for (int j = 0; j < columns_; j += 2) {
+            const bool two = j + 1 < columns_;
+            const __m128i t0 = _mm_unpacklo_epi8(load(row0 + j), zero), t1 = _mm_unpacklo_epi8(load(row1 + j), zero);
+            const __m128i n0 = two ? _mm_unpacklo_epi8(load(row0 + j + 1), zero) : _mm_srli_si128(t0, 8);
+            const __m128i n1 = two ? _mm_unpacklo_epi8(load(row1 + j + 1), zero) : _mm_srli_si128(t1, 8);
+            store(mixed, j, _mm_add_epi16(_mm_mullo_epi16(t0, wTop), _mm_mullo_epi16(t1, wBottom)));
+            store(top, j, _mm_sub_epi16(n0, t0));
+            store(bottom, j, _mm_sub_epi16(n1, t1));
+        }
+    }
+
+    int32_t ui_ = 0, du_ = 0;
+    int n_ = -1;
+    int first_ = 0, columns_ = 0;
+    std::vector<int> column_;
+    std::vector<uint16_t> fx_, mixed_, top_, bottom_;
+};
+#endif
+
+
+// Any parallelogram, pixel by pixel: each target pixel's centre mapped back into the source and
+// sampled there. A row that keeps to one source row (no turn, no shear) is sampled four at a time.
+void DrawSampled(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                 BlendMode blend) {
+    const double det = static_cast<double>(p.across.x) * p.down.y - static_cast<double>(p.down.x) * p.across.y;
+    if (std::fabs(det) < 1e-9) return;
+    // Target pixel -> (a, b) in the unit square of the parallelogram.
+    const double ia = p.down.y / det, ib = -p.down.x / det, ic = -p.across.y / det, id = p.across.x / det;
+    const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    }
+    const PixelBox box = Intersect(clip, {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                                          static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))});
+    if (box.empty()) return;
+    const double regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
+    const double duA = ia * regionW * 65536.0, dvA = ic * regionH * 65536.0;
+    thread_local std::vector<uint32_t> row;
+    for (int y = box.y0; y < box.y1; ++y) {
+        const double dx = box.x0 + 0.5 - p.origin.x, dy = y + 0.5 - p.origin.y;
+        const double a0 = ia * dx + ib * dy, b0 = ic * dx + id * dy;
+        double loA, hiA, loB, hiB;
+        Span(a0, ia, loA, hiA);
+        Span(b0, ic, loB, hiB);
+        const double lo = std::max(loA, loB), hi = std::min(hiA, hiB);
+        const int i0 = std::max(0, static_cast<int>(std::ceil(lo - 1e-6)));
+        const int i1 = std::min(box.x1 - box.x0, static_cast<int>(std::floor(hi + 1e-6)) + 1);
+        if (i1 <= i0) continue;
+        const double u = s.x0 + (a0 + ia * i0) * regionW, v = s.y0 + (b0 + ic * i0) * regionH;
+        // Inside [j0, j1) all four texels of every sample lie in the region: no clamping there.
+        int j0 = i0, j1 = i0;
+        InteriorSpan(u, ia * regionW, s.x0, s.x1, v, ic * regionH, s.y0, s.y1, i1 - i0, j0, j1);
+        j0 += i0, j1 += i0;
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
+        auto ui = static_cast<int32_t>(u * 65536.0), vi = static_cast<int32_t>(v * 65536.0);
+        const auto du = static_cast<int32_t>(duA), dv = static_cast<int32_t>(dvA);
+        // Sampled into a row of their own first, then mixed in four at a time.
+        row.resize(static_cast<size_t>(i1));
+        auto sample = [&](auto clamped, int from, int to) {
+            constexpr bool kClamped = decltype(clamped)::value;
+            uint32_t* out = row.data();
+#if defined(__SSE2__)
+            if constexpr (!kClamped) {
+                if (dv == 0 && to > from) {  // neither turned nor sheared
+                    thread_local RowSampler alongRow;
+                    alongRow.Sample(s, ui, du, vi, out + from, to - from);
+                    ui = static_cast<int32_t>(static_cast<uint32_t>(ui) + static_cast<uint32_t>(du) * (to - from));
+                    return;
+                }
+                for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = SampleInside(s, ui, vi);
+                return;
+            }
+#endif
+            for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = Sample<kClamped>(s, ui, vi);
+        };
+        sample(std::true_type{}, i0, j0);
+        sample(std::false_type{}, j0, j1);
+        sample(std::true_type{}, j1, i1);
+        BlendRow(dst + i0, row.data() + i0, i1 - i0, tint, blend);
+    }
+}
+
+// An exact quarter turn (90 or 270 degrees, mirrored or not) steps down the source's columns
+// along each target row. Drawn from the region turned over its diagonal (texel (x, y) at
+// (y, x)) with the sides swapped: the same samples, each read along a row.
+bool DrawQuarterTurned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
+                       BlendMode blend) {
+    if (p.across.x != 0 || p.down.y != 0 || p.across.y == 0 || p.down.x == 0) return false;
+    const int w = s.x1 - s.x0, h = s.y1 - s.y0;
+    thread_local std::vector<uint32_t> turned;
+    turned.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = s.pixels + static_cast<size_t>(s.y0 + y) * s.width + s.x0;
+        uint32_t* column = turned.data() + y;
+        for (int x = 0; x < w; ++x) column[static_cast<size_t>(x) * h] = row[x];
+    }
+    DrawSampled(t, clip, {turned.data(), h, 0, 0, h, w}, {p.origin, p.down, p.across}, tint, blend);
+    if (turned.size() > (size_t{1} << 20)) turned = {};  // a rare large one keeps no 4 MB a thread
     return true;
 }
 
@@ -529,67 +782,53 @@ Parallelogram SoftwareRasterizer::Turned(Rect d, float angleDegrees, bool flipX,
     return {origin, across, down};
 }
 
+bool SoftwareRasterizer::OpaqueRegion(const Texture& texture, Rect sr) {
+    const Source s = SourceOf(texture, sr);
+    for (int y = s.y0; y < s.y1; ++y) {
+        const uint32_t* row = s.pixels + static_cast<size_t>(y) * s.width;
+        uint32_t all = 0xFFFFFFFFu;
+        for (int x = s.x0; x < s.x1; ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
+bool SoftwareRasterizer::HidesWholeTarget(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr,
+                                          const Parallelogram& p, Color tint, BlendMode blend, bool sourceOpaque) {
+    // Opaque writes the tinted texel; over blending with an alpha of 255 gives the texel itself.
+    if (!(blend == BlendMode::Opaque || (blend == BlendMode::Blend && sourceOpaque && ToTint(tint).a == 256))) return false;
+    const PixelBox whole{0, 0, t.width, t.height};
+    const Source s = SourceOf(texture, sr);
+    if (whole.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tint, blend)) return false;
+    clip = Intersect(clip, whole);
+    PixelBox box;
+    if (Unscaled(s, p)) {
+        const int ox = static_cast<int>(p.origin.x), oy = static_cast<int>(p.origin.y);
+        box = Intersect(clip, {ox, oy, ox + s.x1 - s.x0, oy + s.y1 - s.y0});
+    } else if (p.across.y == 0 && p.down.x == 0 && p.across.x != 0 && p.down.y != 0) {
+        box = Intersect(clip, CentresInside(p));
+    } else {
+        return false;  // turned: the screen is seldom covered so, and its edges are not exact
+    }
+    return box.x0 == 0 && box.y0 == 0 && box.x1 == t.width && box.y1 == t.height;
+}
+
 void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& texture, Rect sr, const Parallelogram& p,
-                              Color tintColor, BlendMode blend) {
+                              Color tintColor, BlendMode blend, const DrawShortcuts& shortcuts) {
     clip = Intersect(clip, {0, 0, t.width, t.height});
     const Source s = SourceOf(texture, sr);
     const Tint tint = ToTint(tintColor);
     if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tintColor, blend)) return;
     if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
-    if (DrawAxisAligned(t, clip, s, p, tint, blend)) return;
+    if (DrawAxisAligned(t, clip, s, p, tint, blend, shortcuts.oneColourRows)) return;
 
-    const double det = static_cast<double>(p.across.x) * p.down.y - static_cast<double>(p.down.x) * p.across.y;
-    if (std::fabs(det) < 1e-9) return;
-    // Target pixel -> (a, b) in the unit square of the parallelogram.
-    const double ia = p.down.y / det, ib = -p.down.x / det, ic = -p.across.y / det, id = p.across.x / det;
-    const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+    if (shortcuts.squareTurns) {
+        const Parallelogram exact = Squared(p);
+        if (DrawQuarterTurned(t, clip, s, exact, tint, blend)) return;
+        DrawSampled(t, clip, s, exact, tint, blend);
+        return;
     }
-    const PixelBox box = Intersect(clip, {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
-                                          static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))});
-    if (box.empty()) return;
-    const double regionW = s.x1 - s.x0, regionH = s.y1 - s.y0;
-    const double duA = ia * regionW * 65536.0, dvA = ic * regionH * 65536.0;
-    thread_local std::vector<uint32_t> row;
-    for (int y = box.y0; y < box.y1; ++y) {
-        const double dx = box.x0 + 0.5 - p.origin.x, dy = y + 0.5 - p.origin.y;
-        const double a0 = ia * dx + ib * dy, b0 = ic * dx + id * dy;
-        double loA, hiA, loB, hiB;
-        Span(a0, ia, loA, hiA);
-        Span(b0, ic, loB, hiB);
-        const double lo = std::max(loA, loB), hi = std::min(hiA, hiB);
-        const int i0 = std::max(0, static_cast<int>(std::ceil(lo - 1e-6)));
-        const int i1 = std::min(box.x1 - box.x0, static_cast<int>(std::floor(hi + 1e-6)) + 1);
-        if (i1 <= i0) continue;
-        const double u = s.x0 + (a0 + ia * i0) * regionW, v = s.y0 + (b0 + ic * i0) * regionH;
-        // Inside [j0, j1) all four texels of every sample lie in the region: no clamping there.
-        int j0 = i0, j1 = i0;
-        InteriorSpan(u, ia * regionW, s.x0, s.x1, v, ic * regionH, s.y0, s.y1, i1 - i0, j0, j1);
-        j0 += i0, j1 += i0;
-        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
-        auto ui = static_cast<int32_t>(u * 65536.0), vi = static_cast<int32_t>(v * 65536.0);
-        const auto du = static_cast<int32_t>(duA), dv = static_cast<int32_t>(dvA);
-        // Sampled into a row of their own first, then mixed in four at a time.
-        row.resize(static_cast<size_t>(i1));
-        auto sample = [&](auto clamped, int from, int to) {
-            constexpr bool kClamped = decltype(clamped)::value;
-            uint32_t* out = row.data();
-#if defined(__SSE2__)
-            if constexpr (!kClamped) {
-                for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = SampleInside(s, ui, vi);
-                return;
-            }
-#endif
-            for (int k = from; k < to; ++k, ui += du, vi += dv) out[k] = Sample<kClamped>(s, ui, vi);
-        };
-        sample(std::true_type{}, i0, j0);
-        sample(std::false_type{}, j0, j1);
-        sample(std::true_type{}, j1, i1);
-        BlendRow(dst + i0, row.data() + i0, i1 - i0, tint, blend);
-    }
+    DrawSampled(t, clip, s, p, tint, blend);
 }
 
 }  // namespace engine

@@ -34,12 +34,33 @@ struct Parallelogram {
     Vec2 origin, across, down;
 };
 
+// Quicker ways Draw takes for common placements, each giving the pixels of the way it replaces
+// (exactly, or as said); tests and the benchmark turn them off to compare.
+struct DrawShortcuts {
+    // A placement within float rounding of a whole quarter turn (cos 90 degrees is -4e-8 in
+    // floats) is drawn at the exact turn, each row then reading along one source row: 90, 180
+    // and 270 degrees give the pixels of the exact turn, within one step per channel of the
+    // rounded one.
+    bool squareTurns = true;
+    // A scaled row whose source texels are all one colour (a sky's gradient stretched across)
+    // is filled with that colour.
+    bool oneColourRows = true;
+};
+
 class SoftwareRasterizer {
 public:
     static void Clear(PixelTarget target, uint32_t color);
     static void Fill(PixelTarget target, PixelBox clip, Rect dest, Color color, BlendMode blend);
     static void Draw(PixelTarget target, PixelBox clip, const Texture& source, Rect sourceRect,
-                     const Parallelogram& place, Color tint, BlendMode blend);
+                     const Parallelogram& place, Color tint, BlendMode blend, const DrawShortcuts& shortcuts = {});
+
+    // Whether Draw with this placement and clip writes every pixel of the target, and writes
+    // each with a value of the source alone (not mixed with what was there): then a clear
+    // just before it changes nothing. `sourceOpaque` says every texel of sourceRect is opaque.
+    static bool HidesWholeTarget(PixelTarget target, PixelBox clip, const Texture& source, Rect sourceRect,
+                                 const Parallelogram& place, Color tint, BlendMode blend, bool sourceOpaque);
+    // Whether every texel Draw reads for sourceRect is opaque (a scan of the region).
+    static bool OpaqueRegion(const Texture& source, Rect sourceRect);
 
     // A scaled draw that is neither turned nor sheared, resampled once: the pixels Draw would
     // mix in (before tint and blending) for the target pixels in `box` (all of them within

@@ -62,6 +62,7 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     width_ = width;
     height_ = height;
     frame_.assign(static_cast<size_t>(width_) * height_, 0xFF000000u);
+    clearPending_ = false;  // a clear before the resize was never seen on the old frame either
     repeated_.clear();
     repeatedPixels_ = 0;
     if (!target_) clip_ = WholeTarget();
@@ -81,7 +82,35 @@ PixelTarget SoftwareRenderDevice::Current() {
         auto& pixels = const_cast<Texture*>(target_)->raw();
         return {pixels.data(), target_->width(), target_->height()};
     }
+    ClearNowIfPending();
     return {frame_.data(), width_, height_};
+}
+
+void SoftwareRenderDevice::ClearNowIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SoftwareRasterizer::Clear({frame_.data(), width_, height_}, pendingClearColor_);
+}
+
+// Whether this screen draw writes every pixel of the screen with the source's own pixels.
+bool SoftwareRenderDevice::HidesWholeScreen(const TextureRegion& region, const Parallelogram& place, Color tint,
+                                            BlendMode blend) {
+    const Texture& texture = *region.texture;
+    const PixelTarget screen{frame_.data(), width_, height_};
+    // The shape first: the scan of the texels is only for a draw that covers the screen.
+    if (!SoftwareRasterizer::HidesWholeTarget(screen, clip_, texture, region.source, place, tint, blend, true))
+        return false;
+    if (blend == BlendMode::Opaque) return true;
+    const auto known = std::find_if(opaqueRegions_.begin(), opaqueRegions_.end(), [&](const OpaqueRegion& r) {
+        return r.texture == &texture && r.serial == texture.serial() && r.source.x == region.source.x &&
+               r.source.y == region.source.y && r.source.width == region.source.width &&
+               r.source.height == region.source.height;
+    });
+    if (known != opaqueRegions_.end()) return known->opaque;
+    const bool opaque = SoftwareRasterizer::OpaqueRegion(texture, region.source);
+    if (opaqueRegions_.size() >= 8) opaqueRegions_.erase(opaqueRegions_.begin());
+    opaqueRegions_.push_back({&texture, texture.serial(), region.source, opaque});
+    return opaque;
 }
 
 PixelBox SoftwareRenderDevice::WholeTarget() const { return {0, 0, targetWidth(), targetHeight()}; }
@@ -96,6 +125,9 @@ void SoftwareRenderDevice::Clear(Color color) {
     if (!target_) {
         touched_.MarkAll(), layerTiles_.Clear();
         std::fill(made_.begin(), made_.end(), Summary({0xC1EA4u, Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}));
+        clearPending_ = true;
+        pendingClearColor_ = PackColor(color);
+        return;
     }
     SoftwareRasterizer::Clear(Current(), PackColor(color));
 }
@@ -108,6 +140,7 @@ void SoftwareRenderDevice::Copy(const TextureRegion& region, Rect dest, float an
     const Parallelogram p = SoftwareRasterizer::Turned(dest, angleDegrees, flipX, flipY);
     const Vec2 corners[4] = {p.origin, p.origin + p.across, p.origin + p.down, p.origin + p.across + p.down};
     NoteDrawn(corners, 4);
+    if (clearPending_ && !target_ && HidesWholeScreen(region, p, tint, blend)) clearPending_ = false;
     if (CopyKept(region, p, tint, blend)) return;
     const Vec2 placed[3] = {p.origin, p.across, p.down};
     Touch(corners, DrawSummary(region.texture, region.source, placed, 3, tint, blend));
@@ -176,8 +209,18 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
     return true;
 }
 
+SoftwareRenderDevice::DrawKey SoftwareRenderDevice::KeyOf(const TextureRegion& region, const Parallelogram& place) {
+    const uint64_t serial = region.texture->serial();
+    const Rect& s = region.source;
+    const uint64_t hash =
+        Summary({reinterpret_cast<uintptr_t>(region.texture), serial, Bits(s.x), Bits(s.y), Bits(s.width), Bits(s.height),
+                 Bits(place.origin.x), Bits(place.origin.y), Bits(place.across.x), Bits(place.across.y),
+                 Bits(place.down.x), Bits(place.down.y)});
+    return {region.texture, serial, s, place, hash};
+}
+
 bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
-    return texture == o.texture && serial == o.serial && source.x == o.source.x && source.y == o.source.y &&
+    return hash == o.hash && texture == o.texture && serial == o.serial && source.x == o.source.x && source.y == o.source.y &&
            source.width == o.source.width && source.height == o.source.height && place.origin == o.place.origin &&
            place.across == o.place.across && place.down == o.place.down;
 }
@@ -188,15 +231,18 @@ bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
 bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint,
                                         BlendMode blend) {
     if (target_ || place.across.y != 0 || place.down.x != 0) return false;
-    const DrawKey key{region.texture, region.texture->serial(), region.source, place};
+    const DrawKey key = KeyOf(region, place);
     for (RepeatedDraw& kept : repeated_) {
         if (!(kept.key == key)) continue;
         kept.used = true;
         SoftwareRasterizer::DrawResampled(Current(), clip_, kept.picture, tint, blend);
         return true;
     }
-    if (std::find(drawnLastFrame_.begin(), drawnLastFrame_.end(), key) == drawnLastFrame_.end()) {
-        if (drawnThisFrame_.size() < 256) drawnThisFrame_.push_back(key);
+    const auto byHash = [](const DrawKey& k, uint64_t hash) { return k.hash < hash; };
+    auto last = std::lower_bound(drawnLastFrame_.begin(), drawnLastFrame_.end(), key.hash, byHash);
+    while (last != drawnLastFrame_.end() && last->hash == key.hash && !(*last == key)) ++last;
+    if (last == drawnLastFrame_.end() || !(*last == key)) {
+        if (drawnThisFrame_.size() < kDrawsRemembered) drawnThisFrame_.push_back(key);
         return false;
     }
     const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0);
@@ -222,6 +268,8 @@ void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
     }
     drawnLastFrame_.swap(drawnThisFrame_);
     drawnThisFrame_.clear();
+    std::sort(drawnLastFrame_.begin(), drawnLastFrame_.end(),
+              [](const DrawKey& a, const DrawKey& b) { return a.hash < b.hash; });
 }
 
 void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corners[4], Color tint) {
@@ -322,6 +370,7 @@ bool WritableLayout(uint32_t format, bool* swapRedBlue) {
 }  // namespace
 
 void SoftwareRenderDevice::Present() {
+    ClearNowIfPending();
     copies_ = 0;
     shownAreas_.clear();
     ForgetUnrepeatedDraws();
@@ -448,10 +497,21 @@ std::vector<PixelBox> SoftwareRenderDevice::ShowChanges(const uint32_t* frame, i
     for (int y0 = 0, band = 0; y0 < height; y0 += kBandRows, ++band) {
         const int y1 = std::min(height, y0 + kBandRows);
         int first = width, last = -1;
+        // The window's pixels were last read a frame ago and are seldom still in the cache:
+        // asked for a couple of rows ahead, they come while this row is compared.
+        constexpr int kAhead = 2;
         const auto compare = [&](int from, int to) {
             for (int y = y0; y < y1; ++y) {
                 const uint32_t* now = frame + static_cast<size_t>(y) * width;
                 uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
+#if defined(__SSE2__)
+                if (y + kAhead < height) {
+                    for (int x = from; x < to; x += 16) {
+                        _mm_prefetch(reinterpret_cast<const char*>(now + kAhead * width + x), _MM_HINT_T0);
+                        _mm_prefetch(reinterpret_cast<const char*>(was + kAhead * shown.pitch + x), _MM_HINT_T0);
+                    }
+                }
+#endif
                 if (shown.swapRedBlue) ShowRow<true>(now, was, from, to, everything, first, last);
                 else ShowRow<false>(now, was, from, to, everything, first, last);
             }

@@ -31,6 +31,8 @@ public:
     void Present() override;
     bool ReadPixels(int x, int y, int width, int height, uint32_t* out) override;
 
+    // Draws whose resampled pixels are kept for the next frame (tests).
+    size_t keptResampledDraws() const { return repeated_.size(); }
     // The parts of the window's picture the last Present sent to the display (tests).
     const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
     // The next Present sends the whole picture (the window's contents were lost: an expose).
@@ -61,6 +63,8 @@ private:
     bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
+    bool HidesWholeScreen(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
+    void ClearNowIfPending();
 
     int width_, height_;
     SDL_Window* window_;
@@ -100,8 +104,10 @@ private:
         uint64_t serial;
         Rect source;
         Parallelogram place;
+        uint64_t hash;  // of all the above: most keys differ there
         bool operator==(const DrawKey& o) const;
     };
+    static DrawKey KeyOf(const TextureRegion& region, const Parallelogram& place);
     struct RepeatedDraw {
         DrawKey key;
         SoftwareRasterizer::Resampled picture;
@@ -110,7 +116,22 @@ private:
     static constexpr size_t kRepeatedPixelBudget = size_t{1} << 20;
     std::vector<RepeatedDraw> repeated_;
     size_t repeatedPixels_ = 0;
+    // Scaled screen draws of the last frame (ordered by hash) and of this one, up to a cap.
+    static constexpr size_t kDrawsRemembered = 4096;
     std::vector<DrawKey> drawnLastFrame_, drawnThisFrame_;
+
+    // A clear of the screen is put off until its pixels are next drawn on or shown: when the
+    // first draw hides the whole screen (an opaque sky over the camera's background) it is left out.
+    bool clearPending_ = false;
+    uint32_t pendingClearColor_ = 0;
+    // Whether a texture's region is opaque throughout, for the few last asked (keyed by serial).
+    struct OpaqueRegion {
+        const Texture* texture;
+        uint64_t serial;
+        Rect source;
+        bool opaque;
+    };
+    std::vector<OpaqueRegion> opaqueRegions_;
 };
 
 }  // namespace engine

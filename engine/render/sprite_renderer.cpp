@@ -18,6 +18,20 @@ void SpriteRenderer::Draw(Painter& painter, const Affine2D& worldToScreen) {
     painter.DrawSprite(*sprite.get(), worldToScreen * transform().WorldMatrix(), color, flipX, flipY);
 }
 
+// A flip mirrors the sprite about its pivot, so a sprite whose pivot is off its centre paints
+// beside its unflipped bounds.
+bool SpriteRenderer::PaintedBounds(Rect* out) const {
+    if (!sprite || !sprite->texture()) {
+        *out = {transform().WorldMatrix().tx, transform().WorldMatrix().ty, 0, 0};  // paints nothing
+        return true;
+    }
+    Rect local = sprite->localBounds();
+    if (flipX) local.x = -(local.x + local.width);
+    if (flipY) local.y = -(local.y + local.height);
+    *out = WorldBoundsOf(local, transform().WorldMatrix());
+    return true;
+}
+
 uint64_t SpriteRenderer::DrawState() const {
     StateHash h;
     h.Add(static_cast<const void*>(sprite.get())).Add(color).Add(flipX).Add(flipY);

@@ -23,6 +23,7 @@ public:
     Rect worldBounds() const override;
     void Draw(Painter& painter, const Affine2D& worldToScreen) override;
     uint64_t DrawState() const override;
+    bool PaintedBounds(Rect* out) const override;
 
     void Fields(FieldVisitor& f) override;
 };

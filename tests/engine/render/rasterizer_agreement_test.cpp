@@ -146,4 +146,99 @@ TEST(RasterizerAgreementTest, AnAtlasCellReadsItsOwnTexelsOnly) {
     }
 }
 
+
+// A source whose rows are one colour each (a gradient sky) stretched across: each target row is
+// filled rather than mixed texel by texel, and must come out as the mixing draws it and as the
+// kept resampled pixels show it. The last row differs in its last texel only, and one row in its
+// second: those are mixed as usual.
+TEST(RasterizerAgreementTest, RowsOfOneColourAreFilledAsTheyAreMixed) {
+    constexpr int kTexW = 4, kTexH = 12;
+    auto sky = Texture::Create(kTexW, kTexH);
+    Noise noise;
+    for (int y = 0; y < kTexH; ++y) {
+        const uint32_t alpha = y % 4 == 0 ? 255 : y % 4 == 1 ? 0 : y % 4 == 2 ? 128 : noise() & 0xFF;
+        const uint32_t colour = alpha << 24 | (noise() & 0xFFFFFFu);
+        for (int x = 0; x < kTexW; ++x) sky->raw()[static_cast<size_t>(y) * kTexW + x] = colour;
+    }
+    sky->raw()[static_cast<size_t>(kTexH) * kTexW - 1] ^= 0x00102030u;
+    sky->raw()[5 * kTexW + 1] ^= 0x00302010u;
+    sky->Apply();
+    const Rect whole{0, 0, kTexW, kTexH};
+    const Rect dests[] = {
+        {-3.3f, 1.6f, 160, 40.5f},  // forty times across, wider than the target
+        {5.5f, -2.25f, 41, 30},     // four from four: the rows' neighbours mixed
+        {10, 8, 12.4f, 7.3f},       // scaled down
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {1, 1, 1, 0.5f}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
+    const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
+    DrawShortcuts mixed;
+    mixed.oneColourRows = false;
+    const std::vector<uint32_t> background = Background();
+    for (const Rect& dest : dests) {
+        for (bool mirrored : {false, true}) {
+            const Parallelogram place = SoftwareRasterizer::Turned(dest, 0, mirrored, mirrored);
+            SoftwareRasterizer::Resampled kept;
+            ASSERT_TRUE(SoftwareRasterizer::Resample({0, 0, kW, kH}, *sky, whole, place, kept));
+            for (const Color& tint : tints) {
+                for (BlendMode blend : blends) {
+                    for (const PixelBox& clip : clips) {
+                        std::vector<uint32_t> plain = background, now = background, resampled = background;
+                        SoftwareRasterizer::Draw({plain.data(), kW, kH}, clip, *sky, whole, place, tint, blend, mixed);
+                        SoftwareRasterizer::Draw({now.data(), kW, kH}, clip, *sky, whole, place, tint, blend);
+                        SoftwareRasterizer::DrawResampled({resampled.data(), kW, kH}, clip, kept, tint, blend);
+                        EXPECT_EQ(now, plain) << dest.width << " wide, mirrored " << mirrored << ", tint alpha "
+                                              << tint.a << ", blend " << static_cast<int>(blend) << ", clip " << clip.x0;
+                        EXPECT_EQ(resampled, plain) << dest.width << " wide, mirrored " << mirrored;
+                        EXPECT_NE(now, background);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Quarter turns come with the rounding of float cos and sin (a shear of a hundred-thousandth of
+// a pixel); they are drawn at the exact turn, each row read along one source row. That moves
+// the samples by far less than a step of the weights: the picture is the rounded turn's
+// within one step per channel, and nearly every pixel is the very same.
+TEST(RasterizerAgreementTest, QuarterTurnsAreDrawnAsTheRoundedTurnsDrawThem) {
+    const auto sprite = Sprite(21, 13);
+    const Rect whole{0, 0, 21, 13};
+    struct Turn {
+        Rect dest;
+        float angle;
+        bool flipX, flipY;
+    };
+    const Turn turns[] = {
+        {{12.3f, 8.6f, 30, 22}, 90, false, false},         {{9, 11, 12.4f, 7.3f}, 180, false, false},
+        {{6.4f, 9.7f, 35, 21}, 270, true, false},          {{-6.2f, 3.1f, 50.7f, 31.1f}, -90, false, true},
+        {{20.2f, 14.1f, 21, 13}, 180, true, true},         {{4.7f, 2.2f, 61.3f, 40.6f}, 450, false, false},
+        {{30.1f, 20.3f, 8.2f, 26.4f}, -180, false, false},
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Opaque};
+    DrawShortcuts rounded;
+    rounded.squareTurns = false;
+    const std::vector<uint32_t> background = Background();
+    size_t differing = 0, drawn = 0;
+    for (const Turn& turn : turns) {
+        const Parallelogram place = SoftwareRasterizer::Turned(turn.dest, turn.angle, turn.flipX, turn.flipY);
+        ASSERT_TRUE(place.across.x != 0 && place.across.y != 0) << turn.angle << ": not rounded, nothing to square";
+        for (const Color& tint : tints) {
+            for (BlendMode blend : blends) {
+                std::vector<uint32_t> before = background, now = background;
+                SoftwareRasterizer::Draw({before.data(), kW, kH}, {0, 0, kW, kH}, *sprite, whole, place, tint, blend, rounded);
+                SoftwareRasterizer::Draw({now.data(), kW, kH}, {0, 0, kW, kH}, *sprite, whole, place, tint, blend);
+                int where = 0;
+                EXPECT_LE(WorstChannel(before, now, &where), 1)
+                    << turn.angle << " degrees at " << turn.dest.x << "," << turn.dest.y << ", pixel " << where % kW
+                    << "," << where / kW << ": " << std::hex << before[where] << " rounded, " << now[where] << " square";
+                for (size_t i = 0; i < now.size(); ++i) differing += now[i] != before[i], drawn += now[i] != background[i];
+            }
+        }
+    }
+    EXPECT_LT(differing * 100, drawn) << differing << " of " << drawn << " drawn pixels differ";
+}
+
 }  // namespace

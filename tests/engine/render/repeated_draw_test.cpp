@@ -72,6 +72,24 @@ TEST(RepeatedDrawTest, ARepeatedDrawShowsWhatOneDrawShows) {
     }
 }
 
+// A still draw is kept however many moving ones (a rain of particles) come before it in a frame.
+TEST(RepeatedDrawTest, AStillDrawAfterManyMovingOnesIsKept) {
+    auto texture = Picture(0);
+    SoftwareRenderDevice device(kW, kH);
+    for (int frame = 0; frame < 3; ++frame) {
+        device.SetTarget(nullptr);
+        device.Clear(Color::Black());
+        for (int i = 0; i < 600; ++i) {
+            const float x = static_cast<float>(i % 40) + 0.01f * static_cast<float>(frame), y = static_cast<float>(i / 40);
+            device.Copy({texture.get(), {0, 0, 13, 9}}, {x, y, 6.5f, 4.5f}, 0, false, false, Color::White(), BlendMode::Blend);
+        }
+        device.Copy({texture.get(), {0, 0, 13, 9}}, {6.3f, 4.6f, 37.5f, 23.2f}, 0, false, false, Color::White(),
+                    BlendMode::Blend);
+        device.Present();
+    }
+    EXPECT_EQ(device.keptResampledDraws(), 1u);
+}
+
 // A render target's pixels change with no new version: the kept pixels must not be shown.
 TEST(RepeatedDrawTest, ARenderTargetDrawnIntoAgainIsResampledAgain) {
     auto target = Texture::CreateRenderTarget(13, 9);

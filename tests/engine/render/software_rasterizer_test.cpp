@@ -180,3 +180,55 @@ TEST(SoftwareRasterizerTest, ChangesShowAfterApplyOnly) {
 }
 
 }  // namespace
+
+// A clear just before a draw changes nothing when the draw writes every pixel of the target
+// with the source's own pixels: opaque blending (any texels), or over-blending of opaque texels
+// at full tint alpha, placed so that every pixel centre of the target lies inside, unclipped.
+TEST(SoftwareRasterizerTest, KnowsWhenADrawHidesTheWholeTarget) {
+    auto t = Texture::Create(4, 4, {1, 0, 0, 1});
+    const PixelTarget target{nullptr, 20, 10};
+    struct Case {
+        const char* what;
+        Rect dest;
+        float angle;
+        Color tint;
+        BlendMode blend;
+        bool opaque;
+        PixelBox clip;
+        bool hides;
+    };
+    const PixelBox all{0, 0, 20, 10};
+    const Case cases[] = {
+        {"stretched over it", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Blend, true, all, true},
+        {"past every edge", {-7.3f, -2, 40, 15}, 0, Color::White(), BlendMode::Blend, true, all, true},
+        {"top left at the first pixel's centre", {0.5f, 0.5f, 19.6f, 9.6f}, 0, Color::White(), BlendMode::Blend, true, all, true},
+        {"right edge at the last column's centre", {0, 0, 19.5f, 10}, 0, Color::White(), BlendMode::Blend, true, all, false},
+        {"edge past the first column's centre", {0.6f, 0, 19.4f, 10}, 0, Color::White(), BlendMode::Blend, true, all, false},
+        {"a row short", {0, 0, 20, 9}, 0, Color::White(), BlendMode::Blend, true, all, false},
+        {"mirrored", {0, 0, 20, 10}, 180, Color::White(), BlendMode::Opaque, false, all, false},
+        {"turned a little", {-5, -5, 30, 20}, 10, Color::White(), BlendMode::Blend, true, all, false},
+        {"texels not all opaque", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Blend, false, all, false},
+        {"copied opaque, texels not all opaque", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Opaque, false, all, true},
+        {"tinted, opaque", {0, 0, 20, 10}, 0, {0.3f, 0.6f, 0.9f, 1}, BlendMode::Blend, true, all, true},
+        {"tinted half clear", {0, 0, 20, 10}, 0, {1, 1, 1, 0.5f}, BlendMode::Blend, true, all, false},
+        {"added", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Add, true, all, false},
+        {"multiplied", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Multiply, true, all, false},
+        {"clipped", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Blend, true, {0, 0, 20, 9}, false},
+        {"clip larger than the target", {0, 0, 20, 10}, 0, Color::White(), BlendMode::Blend, true, {-5, -5, 30, 30}, true},
+    };
+    for (const Case& k : cases) {
+        const bool hides = SoftwareRasterizer::HidesWholeTarget(target, k.clip, *t, {0, 0, 4, 4},
+                                                                SoftwareRasterizer::Turned(k.dest, k.angle, false, false),
+                                                                k.tint, k.blend, k.opaque);
+        EXPECT_EQ(hides, k.hides) << k.what;
+    }
+}
+
+TEST(SoftwareRasterizerTest, FindsWhetherARegionIsOpaque) {
+    auto t = Texture::Create(6, 5, {0.2f, 0.4f, 0.6f, 1});
+    EXPECT_TRUE(SoftwareRasterizer::OpaqueRegion(*t, {0, 0, 6, 5}));
+    t->raw()[2 * 6 + 5] = 0xFE123456u;  // one texel, last of its row, a step short of opaque
+    t->Apply();
+    EXPECT_FALSE(SoftwareRasterizer::OpaqueRegion(*t, {0, 0, 6, 5}));
+    EXPECT_TRUE(SoftwareRasterizer::OpaqueRegion(*t, {0, 0, 5, 5})) << "the texel lies outside the region";
+}

@@ -172,6 +172,7 @@ namespace {
 struct KeptAndPlain {
     std::vector<std::vector<uint32_t>> kept, plain;
     std::vector<int> layersDrawn;
+    std::vector<int> cached;  // renderers in the kept picture, per frame
 };
 
 class KeptPictureLayersTest : public StillPictureTest {
@@ -185,6 +186,7 @@ protected:
                 Frames();
                 (pass == 0 ? out.kept : out.plain).push_back(Frame());
                 if (pass == 0) out.layersDrawn.push_back(render->lastFrameStats().keptLayersDrawn);
+                if (pass == 0) out.cached.push_back(render->lastFrameStats().renderersCached);
             }
         }
         return out;
@@ -262,6 +264,64 @@ TEST_F(KeptPictureLayersTest, AZoomingCameraDrawsStraightToTheScreen) {
     ExpectSameFrames(run);
     for (int f = 12; f <= 21; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
     EXPECT_EQ(run.layersDrawn[21], 10) << "kept again the frame after it stopped";
+}
+
+// A sun that moves every frame and sorts below a still hill and a flag: the hill and the flag stay
+// in the kept picture while the sun is clear of them, and are drawn over it once it passes
+// under them. The flag is mirrored about a pivot at its edge, so it paints beside its unmirrored
+// place, and that is where the sun meets it first. The hill changes colour, picture and place
+// while kept. Every frame is the same as one drawn without the kept picture.
+TEST_F(KeptPictureLayersTest, AStillSpriteAboveAMoverStaysKeptWhileTheyDoNotMeet) {
+    BuildScene();  // ten still tiles and a still mover at the origin
+    SpriteRenderer* sun = AddSprite("Sun", {1, 1, 0, 1}, {}, 10);
+    sun->sortingOrder = 1;
+    SpriteRenderer* flag = AddSprite("Flag", Color::White(), {1, 5, 0});
+    flag->SetSprite(Sprite::Create(Texture::Create(20, 10, {1, 0, 0, 0.7f}), {0, 0, 20, 10}, {0, 0.5f}, 10));
+    flag->flipX = true;  // paints from x -1 to 1, not from 1 to 3
+    flag->sortingOrder = 2;
+    SpriteRenderer* hill = AddSprite("Hill", Color::White(), {}, 10);
+    hill->sortingOrder = 3;
+    const auto green = render_testing::SolidSprite({0, 1, 0, 0.8f});
+    const auto purple = render_testing::SolidSprite({0.6f, 0, 1, 0.5f}, 14, 8);
+    const KeptAndPlain run = Run(40, [&](int f) {
+        sun->transform().SetPosition({-4 + 0.25f * static_cast<float>(f), 5, 0});
+        hill->color = f >= 12 ? Color{1, 0.5f, 0.5f, 1} : Color::White();
+        hill->SetSprite(f >= 16 ? purple : green);
+        hill->transform().SetPosition(f >= 20 ? Vec3{4.2f, 5.2f, 0} : Vec3{4, 5, 0});
+    });
+    ExpectSameFrames(run);
+    // Frame f's figures are read in frame f + 1.
+    EXPECT_EQ(run.cached[6], 13) << "all but the sun";
+    EXPECT_EQ(run.cached[11], 12) << "the sun is under the mirrored flag";
+    EXPECT_EQ(run.cached[13], 11) << "and the hill has just changed colour";
+    EXPECT_EQ(run.cached[25], 13) << "the sun is between the two";
+    EXPECT_EQ(run.cached[31], 12) << "the sun is under the hill";
+}
+
+// Paints a wide band about its object but promises no bounds (as a particle system may).
+class Spray final : public Renderer {
+    ENGINE_COMPONENT(Spray)
+public:
+    Rect worldBounds() const override {
+        const Vec3 p = transform().position();
+        return {p.x - 4, p.y - 1, 8, 2};
+    }
+    void Draw(Painter& painter, const Affine2D& worldToScreen) override {
+        painter.DrawSprite(*band, worldToScreen * transform().WorldMatrix(), Color::White());
+    }
+    std::shared_ptr<Sprite> band = render_testing::SolidSprite({1, 0.5f, 0, 0.6f}, 80, 20);
+};
+
+// Whatever such a renderer comes before is drawn over it every frame, never kept.
+TEST_F(KeptPictureLayersTest, WhatComesAfterARendererThatPaintsAnywhereIsNotKept) {
+    BuildScene();
+    GameObject* sprayer = world.CreateObject("Spray");
+    sprayer->AddComponent<Spray>()->sortingOrder = 1;
+    SpriteRenderer* far = AddSprite("Far", {0, 1, 0, 0.8f}, {3, 6, 0});  // the band reaches it from frame 8
+    far->sortingOrder = 2;
+    const KeptAndPlain run = Run(12, [&](int f) { sprayer->transform().SetPosition({0, 3 + 0.2f * static_cast<float>(f), 0}); });
+    ExpectSameFrames(run);
+    EXPECT_EQ(run.cached[8], 11) << "the tiles and the mover below it only";
 }
 
 }  // namespace
