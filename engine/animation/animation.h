@@ -44,6 +44,10 @@ public:
 
     // One step of `dt` seconds; the animation system calls it.
     void Advance(float dt);
+    // Every frame while a clip plays; never otherwise.
+    std::optional<double> SecondsUntilDue() const override {
+        return playing_ >= 0 ? std::nullopt : std::optional<double>(kNeverDue);
+    }
 
     void Awake() override;
     void Start() override;

@@ -30,6 +30,24 @@ void AdvanceAll(std::vector<Ref<T>>& list, float dt) {
 void AnimationSystem::Add(Animator& animator) { AddOnce(animators_, animator); }
 void AnimationSystem::Add(Animation& animation) { AddOnce(animations_, animation); }
 
+namespace {
+template <class T>
+std::optional<double> FirstDue(const std::vector<Ref<T>>& list, std::optional<double> first) {
+    for (const Ref<T>& ref : list) {
+        const T* player = ref.get();
+        if (!first) break;
+        if (!player || player->destroyPending() || !player->isActiveAndEnabled()) continue;
+        const std::optional<double> due = player->SecondsUntilDue();
+        first = due ? std::min(*first, *due) : due;
+    }
+    return first;
+}
+}  // namespace
+
+std::optional<double> AnimationSystem::SecondsUntilDue() const {
+    return FirstDue(animations_, FirstDue(animators_, kNeverDue));
+}
+
 void AnimationSystem::OnAfterUpdate() {
     const float dt = Time::deltaTime();
     AdvanceAll(animators_, dt);

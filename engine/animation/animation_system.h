@@ -17,6 +17,8 @@ public:
     void Add(Animator& animator);
     void Add(Animation& animation);
     void OnAfterUpdate() override;
+    // The first animator or player due (disabled ones wait).
+    std::optional<double> SecondsUntilDue() const override;
 
 private:
     std::vector<Ref<Animator>> animators_;

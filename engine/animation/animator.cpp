@@ -119,6 +119,32 @@ double Animator::StateLength() const {
     return s->clip->length();
 }
 
+std::optional<double> Animator::SecondsUntilDue() const {
+    // It binds, or fires its entry events, on the next step.
+    if (controller.shared() != bound_ || fresh_) return 0.0;
+    const AnimatorState* state = State();
+    if (!state) return kNeverDue;
+    const double rate = static_cast<double>(speed) * state->speed;
+    if (rate <= 0) return kNeverDue;  // time stands still in the state
+    const double length = StateLength();
+    const bool moving = state->clip && (state->clip->loop || stateTime_ < length - kNormalizedEpsilon * length);
+    if (moving) return std::nullopt;
+    const double now = stateTime_ / length;
+    double next = kNeverDue;
+    for (const AnimatorTransition& t : bound_->transitions) {
+        if (!t.hasExitTime) continue;
+        const bool fromHere = t.from == AnimatorTransition::kAnyState ? !(t.to == state_ && !t.canTransitionToSelf)
+                                                                       : t.from == state_;
+        if (!fromHere) continue;
+        // Below 1 the exit time comes round again in every later loop of normalised time.
+        double at = t.exitTime;
+        if (at < 1) at += std::max(0.0, std::floor(now - at + kNormalizedEpsilon) + 1);
+        if (at > now + kNormalizedEpsilon) next = std::min(next, at);
+    }
+    if (next == kNeverDue) return kNeverDue;
+    return Time::RealSecondsFor((next - now) * length / rate);
+}
+
 const std::string& Animator::currentStateName() {
     static const std::string none;
     Bind();

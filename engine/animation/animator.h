@@ -53,6 +53,9 @@ public:
 
     // One step of `dt` seconds; the animation system calls it.
     void Advance(float dt);
+    // Real seconds until a step next does something timed: every frame while its clip moves,
+    // else the next exit time of a transition from the state (conditions alone wait for callers).
+    std::optional<double> SecondsUntilDue() const override;
 
     void Awake() override;
     void Fields(FieldVisitor& f) override;

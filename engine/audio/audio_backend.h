@@ -2,7 +2,10 @@
 // game time; a backend only turns voices on and off, so every backend reports the same state.
 #pragma once
 
+#include "engine/core/time.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -25,6 +28,8 @@ public:
     virtual void Resume(VoiceId voice) = 0;
     // Once per frame, after the sources have updated.
     virtual void Update() {}
+    // Real seconds until Update next has something timed to do (see WorldSystem::SecondsUntilDue).
+    virtual std::optional<double> SecondsUntilDue() const { return kNeverDue; }
     // The world has gone to another scene: let go of what only the old one needed.
     virtual void SceneChanged() {}
     // Voices started and not yet stopped (or, with a device, still sounding): for inspection.

@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
+#include <algorithm>
+
 namespace engine {
 
 AudioSource* AudioQueue::Source() const {
@@ -58,6 +60,11 @@ void AudioQueue::StartDue() {
         nextAt_ = length > 0 ? now + length + gap : now;
     }
     if (next_ >= sequence_.size() && !s->isPlaying()) active_ = false;
+}
+
+std::optional<double> AudioQueue::SecondsUntilDue() const {
+    if (!StillOurs()) return kNeverDue;
+    return std::max(0.0, Time::RealSecondsFor(nextAt_ - Time::timeAsDouble()));
 }
 
 void AudioQueue::OnDisable() { Stop(); }

@@ -32,6 +32,8 @@ public:
     const std::vector<std::string>& sequence() const { return sequence_; }
 
     void Update() override;
+    // The start of the next clip (after the last one, its end).
+    std::optional<double> SecondsUntilDue() const override;
     void OnDisable() override;
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<AudioQueue>& ops);

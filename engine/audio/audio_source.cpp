@@ -168,6 +168,20 @@ void AudioSource::Advance() {
     std::erase_if(oneShots_, [this](const Voice& v) { return !OneShotAlive(v); });
 }
 
+std::optional<double> AudioSource::SecondsUntilDue() const {
+    if (main_ && !MainAlive()) return 0.0;  // its clip was replaced: it ends on the next step
+    auto due = [this](const Voice& v, bool loops) {
+        if (v.paused) return kNeverDue;
+        const double now = Now();
+        if (Waiting(v)) return Time::RealSecondsFor(v.begin - now);
+        if (loops) return kNeverDue;
+        return std::max(0.0, Time::RealSecondsFor(v.begin + v.clip->lengthAsDouble() - v.offset - now));
+    };
+    double first = main_ ? due(*main_, loop) : kNeverDue;
+    for (const Voice& v : oneShots_) first = std::min(first, due(v, false));
+    return first;
+}
+
 void AudioSource::UpdateMain() {
     if (!main_) return;
     if (!MainAlive()) {

@@ -60,6 +60,9 @@ public:
 
     // Brings the source up to the game time; the audio system calls it once per frame.
     void Advance();
+    // Real seconds until Advance next has something to do: a delay that runs out, a clip that
+    // ends (a loop, or a paused voice, waits for nobody).
+    std::optional<double> SecondsUntilDue() const override;
 
     void OnEnable() override;
     void OnDisable() override;

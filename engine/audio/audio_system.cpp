@@ -29,6 +29,17 @@ void AudioSystem::OnAfterUpdate() {
     backend_->Update();
 }
 
+std::optional<double> AudioSystem::SecondsUntilDue() const {
+    std::optional<double> first = backend_->SecondsUntilDue();
+    for (const Ref<AudioSource>& ref : sources_) {
+        const AudioSource* s = ref.get();
+        if (!s || !first) continue;
+        const std::optional<double> due = s->SecondsUntilDue();
+        first = due ? std::min(*first, *due) : due;
+    }
+    return first;
+}
+
 void AudioSystem::OnFrameEnd() {
     const int scene = World::Current().activeSceneHandle();
     if (scene == scene_) return;

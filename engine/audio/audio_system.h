@@ -29,6 +29,8 @@ public:
 
     void OnAfterUpdate() override;
     void OnFrameEnd() override;
+    // The first source or backend step due.
+    std::optional<double> SecondsUntilDue() const override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;

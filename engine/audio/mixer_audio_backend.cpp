@@ -264,6 +264,8 @@ void MixerAudioBackend::Release(int channel) {
 }
 
 void MixerAudioBackend::Stop(VoiceId voice) {
+    // The quiet is counted from here, not from the next frame, which may come much later.
+    if (device_ == Device::Open) quietSince_ = SDL_GetTicks64();
     if (voice == stream_.voice) EndStream();
     const int channel = ChannelOf(voice);
     if (channel >= 0) Release(channel);
@@ -302,6 +304,18 @@ void MixerAudioBackend::Update() {
         c.loopAfter = nullptr;
     }
     CloseWhenQuiet();
+}
+
+// A voice that ends on its own is stopped by its source when its length has passed (and that
+// source says when): so while voices sound, only a loop waiting to begin again needs frames.
+std::optional<double> MixerAudioBackend::SecondsUntilDue() const {
+    if (device_ != Device::Open) return kNeverDue;
+    const auto waitsToLoop = [](const Channel& c) { return c.loopAfter != nullptr; };
+    if (std::any_of(channels_.begin(), channels_.end(), waitsToLoop)) return std::nullopt;
+    if (liveVoices() > 0) return kNeverDue;
+    const Uint64 closeAt = quietSince_ + closeWhenQuietForMs_;
+    const Uint64 now = SDL_GetTicks64();
+    return closeAt > now ? static_cast<double>(closeAt - now) / 1000.0 : 0.0;
 }
 
 int MixerAudioBackend::liveVoices() const {

@@ -56,6 +56,8 @@ public:
     void Pause(VoiceId voice) override;
     void Resume(VoiceId voice) override;
     void Update() override;
+    // The device's close once quiet; while a loop that began part-way plays, every frame.
+    std::optional<double> SecondsUntilDue() const override;
     void SceneChanged() override;
     int liveVoices() const override;
 

@@ -73,6 +73,11 @@ void ScriptRunner::Sort() {
                      [](const Entry& a, const Entry& b) { return a.time < b.time; });
 }
 
+std::optional<double> ScriptRunner::SecondsUntilDue() const {
+    if (next_ >= pending_.size()) return kNeverDue;
+    return std::max(0.0, Time::RealSecondsFor(pending_[next_].time - Time::timeAsDouble()));
+}
+
 void ScriptRunner::OnFrameStart() {
     const double now = Time::timeAsDouble() + kTimeEpsilon;
     size_t end = next_;

@@ -42,6 +42,8 @@ public:
     size_t pendingCount() const { return pending_.size() - next_; }
 
     void OnFrameStart() override;
+    // The next line's time.
+    std::optional<double> SecondsUntilDue() const override;
 
 private:
     struct Entry {

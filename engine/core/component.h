@@ -5,8 +5,10 @@
 #include "engine/core/component_type.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/routines/routine.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -42,6 +44,14 @@ public:
     virtual void OnRelease() {}    // that press ended
     virtual void OnDisable() {}
     virtual void OnDestroy() {}    // once, just before removal
+
+    // Real seconds from the last frame until this component next needs a frame for something it
+    // counts in time (a timer counted down in Update, a fade advanced in OnGUI): 0 for the next
+    // frame, kNeverDue while nothing it does waits on the clock, and nullopt (the default) when it
+    // acts on every frame or cannot tell. A window with nothing to draw sleeps until the first
+    // thing due; one that cannot tell keeps it to the world's usual longest frame. Asked only of
+    // active, enabled, started components of a type with a per-frame hook of its own.
+    virtual std::optional<double> SecondsUntilDue() const { return std::nullopt; }
 
     // The bound fields: scene data loads them, `query` shows them, Instantiate copies them.
     virtual void Fields(FieldVisitor&) {}

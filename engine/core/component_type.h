@@ -27,6 +27,10 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::unordered_map<std::string, Operation> operations;
+    // The type has a hook of its own that the world calls every frame or fixed step
+    // (FixedUpdate, Update, LateUpdate, OnGUI): only such a type can count time from frame to
+    // frame, so only its components are asked when they are next due.
+    bool runsEachFrame = false;
 
     const Operation* FindOperation(const std::string& op) const {
         auto it = operations.find(op);
@@ -42,6 +46,13 @@ bool ArgumentFrom(const Value& v, bool& out);
 bool ArgumentFrom(const Value& v, std::string& out);
 bool ArgumentFrom(const Value& v, GameObject*& out);
 void ReportBadArgument(const std::string& type, const std::string& op, const Value& v);
+
+// Whether a hook named through T (`&T::Update`) is declared below `Base`: a pointer to an
+// inherited member has the type of the class that declares it.
+template <class Base, class Declarer>
+constexpr bool DeclaredBelow(void (Declarer::*)()) {
+    return !std::is_same_v<Declarer, Base>;
+}
 
 template <class A>
 constexpr Value::Kind KindOf() {
@@ -101,6 +112,10 @@ const ComponentType& ComponentTypeOf() {
     static const ComponentType type = [] {
         ComponentType t;
         t.name = T::kTypeName;
+        t.runsEachFrame = detail::DeclaredBelow<Component>(&T::FixedUpdate) ||
+                          detail::DeclaredBelow<Component>(&T::Update) ||
+                          detail::DeclaredBelow<Component>(&T::LateUpdate) ||
+                          detail::DeclaredBelow<Component>(&T::OnGUI);
         if constexpr (std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }

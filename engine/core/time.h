@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
 inline constexpr double kTimeEpsilon = 1e-6;
+// What something that counts time says while nothing it does waits on the clock.
+inline constexpr double kNeverDue = std::numeric_limits<double>::infinity();
 
 // One world's clock.
 struct Clock {
@@ -32,6 +35,11 @@ public:
     static float timeScale() { return c().timeScale; }
     static void SetTimeScale(float scale) { c().timeScale = scale < 0 ? 0 : scale; }
     static int64_t frameCount() { return c().frameCount; }
+    // Real seconds that `gameSeconds` of scaled time take at the present time scale (never
+    // while the game is paused).
+    static double RealSecondsFor(double gameSeconds) {
+        return c().timeScale > 0 ? gameSeconds / c().timeScale : kNeverDue;
+    }
     // Milliseconds since start; simulated from unscaled time so headless runs replay exactly.
     static int64_t TickMs() { return static_cast<int64_t>(c().unscaledTime * 1000.0 + 1e-6); }
     static bool inFixedStep() { return c().inFixedStep; }

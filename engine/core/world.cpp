@@ -4,14 +4,37 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+// A system's type as written in the code, where the compiler can say.
+std::string TypeName(std::type_index type) {
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                    std::free);
+    if (status == 0 && readable) return readable.get();
+#endif
+    return type.name();
+}
+
+// "Type on path/of/object", for the list of what cannot tell when it is next due.
+std::string Describe(const Component* c) {
+    return c ? c->typeName() + " on " + c->gameObject()->path() : std::string("a removed component");
+}
 }  // namespace
 
 World::World() : previous_(g_current), random_(RandomSource::Current()) {
@@ -213,7 +236,8 @@ void World::OnActivationChanged(GameObject& root, bool active) {
 
 void World::Frame(double unscaledDeltaTime) {
     // The clocks add doubles: float steps of 1/60 would drift a frame's worth within minutes.
-    const double dt = std::clamp(unscaledDeltaTime, 0.0, maximumDeltaTime_);
+    const double dt = std::clamp(unscaledDeltaTime, 0.0, std::max(maximumDeltaTime_, longerFrame_));
+    longerFrame_ = 0;
     const double scaled = dt * clock_.timeScale;
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = static_cast<float>(dt);
@@ -224,7 +248,7 @@ void World::Frame(double unscaledDeltaTime) {
 
     ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
     RunStarts();
-    RunFixedSteps();
+    RunFixedSteps(dt);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c->started_ && !c->destroyPending() && c->isActiveAndEnabled()) c->Update();
@@ -266,11 +290,16 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedSteps() {
+// A frame that falls far behind drops the fixed steps it cannot take (kMaxFixedStepsPerFrame
+// for each longest frame it lasts); an allowed longer frame takes as many as the longest frames
+// it stands for would have.
+void World::RunFixedSteps(double unscaledDeltaTime) {
     const double step = clock_.fixedDeltaTime;
     fixedAccumulator_ += scaledDeltaTime_;
+    const double longestFrames = std::ceil(unscaledDeltaTime / maximumDeltaTime_ - kTimeEpsilon);
+    const int maxSteps = kMaxFixedStepsPerFrame * static_cast<int>(std::clamp(longestFrames, 1.0, 1e6));
     int steps = 0;
-    while (fixedAccumulator_ >= step - kTimeEpsilon && steps < kMaxFixedStepsPerFrame) {
+    while (fixedAccumulator_ >= step - kTimeEpsilon && steps < maxSteps) {
         fixedAccumulator_ -= step;
         ++steps;
         clock_.fixedTime += step;
@@ -282,7 +311,7 @@ void World::RunFixedSteps() {
         ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(); });
         clock_.inFixedStep = false;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // too far behind: drop the debt
+    if (steps == maxSteps) fixedAccumulator_ = 0;  // too far behind: drop the debt
 }
 
 void World::FireDelayedDestroys() {
@@ -319,14 +348,40 @@ size_t World::routineCount() const {
     }));
 }
 
-double World::SecondsUntilDue() const {
-    double due = std::numeric_limits<double>::infinity();
+double World::SecondsUntilDue(std::vector<std::string>* cannotTell) const {
+    double due = kNeverDue;
+    auto cannot = [&](const auto& who) {
+        due = std::min(due, maximumDeltaTime_);
+        if (cannotTell) cannotTell->push_back(who());
+    };
+    auto take = [&](std::optional<double> seconds, const auto& who) {
+        if (seconds) due = std::min(due, std::max(0.0, *seconds));
+        else cannot(who);
+    };
     for (const auto& entry : routines_) {
-        if (!entry->stopped) due = std::min(due, entry->routine.SecondsUntilDue());
+        if (entry->stopped) continue;
+        take(entry->routine.SecondsUntilDue(), [&] { return "a routine of " + Describe(entry->owner.get()); });
     }
-    const double scale = Time::timeScale();
     for (const DelayedDestroy& d : delayedDestroys_) {
-        if (scale > 0) due = std::min(due, std::max(0.0, (d.time - Time::timeAsDouble()) / scale));
+        due = std::min(due, std::max(0.0, Time::RealSecondsFor(d.time - Time::timeAsDouble())));
+    }
+    // Starts run on the next frame, and what a Start sets going is not known yet.
+    for (const Ref<Component>& ref : pendingStart_) {
+        const Component* c = ref.get();
+        if (!c || !c->awoken_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+        cannot([&] { return Describe(c) + " (not started)"; });
+    }
+    for (const auto& [type, list] : byType_) {
+        if (list.empty() || !list.front()->GetType().runsEachFrame) continue;
+        for (const Component* c : list) {
+            if (!c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+            take(c->SecondsUntilDue(), [&] { return Describe(c); });
+        }
+    }
+    for (const auto& entry : systems_) {
+        const WorldSystem& system = *entry.second;
+        if (!system.takesPartInFrames_) continue;
+        take(system.SecondsUntilDue(), [&] { return "the system " + TypeName(entry.first); });
     }
     return due;
 }

@@ -11,6 +11,7 @@
 //     (a scene whose activation was allowed replaces the old one), systems' frame end
 #pragma once
 
+#include "engine/core/component_type.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -88,12 +89,24 @@ public:
 
     // ---- frame ----
     // Seconds of unscaled time since the last frame; pass 1.0 / 60 (a double) for exact headless time.
+    // A frame is cut to the longest frame (a stall must not make the game jump ahead), unless a
+    // longer one was allowed for it.
     void Frame(double unscaledDeltaTime);
     void SetMaximumDeltaTime(double seconds) { maximumDeltaTime_ = seconds; }
     double maximumDeltaTime() const { return maximumDeltaTime_; }
-    // Real seconds until the first routine or delayed destruction falls due (infinity: none is
-    // timed). A window with nothing changing on it may sleep this long.
-    double SecondsUntilDue() const;
+    // Real seconds from the last frame until the first thing falls due: a routine's timed wait, a
+    // delayed destruction, or whatever a component or system that counts time from frame to frame
+    // says (Component::SecondsUntilDue). Anything that cannot tell (a routine waiting on a
+    // condition, a component not yet started or that has not said) counts as due one longest
+    // frame (maximumDeltaTime) after the last frame; infinity when nothing is timed. A window
+    // with nothing changing on it may sleep this long. `cannotTell`, if given, gets a line for
+    // each thing that could not tell.
+    double SecondsUntilDue(std::vector<std::string>* cannotTell = nullptr) const;
+    // The next frame may last up to `seconds` (more than the longest frame): the window slept
+    // that long because nothing was due before then. It takes every fixed step of its game time,
+    // so game time, fixed time and physics come out as they would after the shorter frames it
+    // stands for.
+    void AllowLongerFrame(double seconds) { longerFrame_ = seconds; }
     // Runs at the end of the current frame, after removals.
     void AtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
     // Removes at once every marked object (also used when a scene is replaced).
@@ -157,7 +170,7 @@ private:
     void OnParentChanged(GameObject& object);
     void EndAwakeDeferral(size_t from);
     void RunStarts();
-    void RunFixedSteps();
+    void RunFixedSteps(double unscaledDeltaTime);
     void TickRoutines();
     void FireDelayedDestroys();
     void MarkDestroyed(GameObject& object);
@@ -182,6 +195,7 @@ private:
     double fixedAccumulator_ = 0;
     double scaledDeltaTime_ = 0;
     double maximumDeltaTime_ = 0.1;
+    double longerFrame_ = 0;  // the next frame's allowance beyond maximumDeltaTime_, if any
     int activeScene_ = 0;
     int lastSceneHandle_ = 0;
     World* previous_ = nullptr;
@@ -230,6 +244,11 @@ S& World::System() {
     if (S* s = FindSystem<S>()) return *s;
     auto system = std::make_unique<S>();
     S& ref = *system;
+    system->takesPartInFrames_ = detail::DeclaredBelow<WorldSystem>(&S::OnFrameStart) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnFixedStep) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnAfterUpdate) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnRender) ||
+                                 detail::DeclaredBelow<WorldSystem>(&S::OnFrameEnd);
     AddSystem(typeid(S), std::move(system));
     return ref;
 }

@@ -2,6 +2,10 @@
 // audio timing, input. The world calls each phase on its systems in the order they were added.
 #pragma once
 
+#include "engine/core/time.h"
+
+#include <optional>
+
 namespace engine {
 
 class Component;
@@ -17,6 +21,14 @@ public:
     virtual void OnFrameEnd() {}     // step 7: after removals and scene replacement
     // A component is about to be removed (its OnDestroy has run).
     virtual void OnComponentRemoved(Component&) {}
+    // Real seconds from the last frame until one of the phases above next has something to do
+    // that is timed (see Component::SecondsUntilDue): nullopt, the default, when it cannot tell.
+    // Asked only of systems that take part in a phase.
+    virtual std::optional<double> SecondsUntilDue() const { return std::nullopt; }
+
+private:
+    friend class World;
+    bool takesPartInFrames_ = true;  // set by the world from the phases the type overrides
 };
 
 }  // namespace engine

@@ -237,6 +237,13 @@ Vec3 Input::mousePosition() { return Vec3(S().mousePosition); }
 bool Input::GetKey(const std::string& name) { return Held(S().keysHeld, name); }
 bool Input::GetKeyDown(const std::string& name) { return Held(S().keysDown, name); }
 bool Input::GetKeyUp(const std::string& name) { return Held(S().keysUp, name); }
+bool Input::HasQueuedEvents() { return !S().pending.empty(); }
+
+bool Input::AnythingHeld() {
+    const State& s = S();
+    return !s.touches.empty() || s.mouseHeld || s.mouseUp || !s.keysHeld.empty();
+}
+
 bool Input::anyKeyDown() { return !S().keysDown.empty() || S().mouseDown; }
 
 Vec3 Input::acceleration() {

@@ -77,6 +77,12 @@ public:
 
     static Vec3 acceleration();
 
+    // Events fed since the last frame that it has not taken in yet (a release fed with its press
+    // waits for the frame after the press).
+    static bool HasQueuedEvents();
+    // A pointer down (or just up), or a key held: whatever reads input may count how long.
+    static bool AnythingHeld();
+
     // Key names compare in this form: lower case, spaces dropped, common aliases folded
     // ("LeftArrow" and "left" are "left", "Esc" is "escape", "Enter" is "return").
     static std::string NormalizeKeyName(const std::string& name);

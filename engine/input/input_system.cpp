@@ -46,6 +46,12 @@ void InputSystem::OnFrameStart() {
     RoutePresses();
 }
 
+std::optional<double> InputSystem::SecondsUntilDue() const {
+    if (Input::HasQueuedEvents()) return 0.0;
+    if (synthetic_.busy() || !presses_.empty() || Input::AnythingHeld()) return std::nullopt;
+    return kNeverDue;
+}
+
 InputSystem::PressTarget InputSystem::Pick(Vec2 screen) {
     PressTarget target;
     if (UiSystem* ui = World::Current().FindSystem<UiSystem>()) {

@@ -34,6 +34,9 @@ public:
     };
 
     void OnFrameStart() override;
+    // Now, when events wait to be taken in; every frame while a pointer, a key or a made-up
+    // gesture is down; else never.
+    std::optional<double> SecondsUntilDue() const override;
     void RoutePresses();
     // What a press at this screen point would reach now.
     PressTarget Pick(Vec2 screen);

@@ -18,6 +18,10 @@ public:
     size_t count() const { return systems_.size(); }
 
     void OnAfterUpdate() override;
+    // Every frame while there is a particle system to advance; never without one.
+    std::optional<double> SecondsUntilDue() const override {
+        return systems_.empty() ? std::optional<double>(kNeverDue) : std::nullopt;
+    }
 
 private:
     std::vector<ParticleSystem*> systems_;

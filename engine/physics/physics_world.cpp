@@ -204,6 +204,10 @@ void PhysicsWorld::SyncTransforms() {
     for (HingeJoint2D* j : impl_->joints) j->Refresh(*this);
 }
 
+std::optional<double> PhysicsWorld::SecondsUntilDue() const {
+    return impl_->bodies.empty() ? std::optional<double>(kNeverDue) : std::nullopt;
+}
+
 void PhysicsWorld::OnFixedStep() {
     SyncTransforms();
     const float dt = Time::fixedDeltaTime();

@@ -32,6 +32,8 @@ public:
     void SetGravity(Vec2 gravity);
 
     void OnFixedStep() override;
+    // Every frame while there is a body to move; never without one.
+    std::optional<double> SecondsUntilDue() const override;
     // Brings bodies, shapes and pins in step with the transforms (each query does this first).
     void SyncTransforms();
 

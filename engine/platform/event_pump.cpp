@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -78,8 +80,10 @@ void EventPump::Pump() {
 }
 
 bool EventPump::WaitForEvents(double seconds) {
-    const int ms = static_cast<int>(seconds * 1000);
-    if (ms <= 0) return true;
+    // Rounded up: a wait for something due must not end just before it.
+    const double wholeMs = std::ceil(std::min(seconds, 86400.0) * 1000 - 1e-6);
+    if (!(wholeMs >= 1)) return true;
+    const int ms = static_cast<int>(wholeMs);
     // Given no event to fill in, this SDL's wait can drop the event that woke it (after a wait
     // that ran out, a press was lost): the event is taken here and handled at once.
     SDL_Event event;

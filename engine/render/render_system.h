@@ -106,6 +106,8 @@ public:
     static RenderSystem* Current();
 
     void OnRender() override;
+    // It draws what the frame left; nothing here is timed.
+    std::optional<double> SecondsUntilDue() const override { return kNeverDue; }
     void OnComponentRemoved(Component& component) override;
 
 private:

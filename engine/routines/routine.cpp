@@ -39,23 +39,19 @@ bool Routine::WaitIsOver() const {
     return true;
 }
 
-double Routine::SecondsUntilDue() const {
+std::optional<double> Routine::SecondsUntilDue() const {
     using detail::WaitKind;
-    if (done()) return std::numeric_limits<double>::infinity();
+    if (done()) return kNeverDue;
     auto& p = handle_.promise();
     switch (p.wait) {
         case WaitKind::None:
-        case WaitKind::NextFrame: return 0;
-        case WaitKind::Seconds: {
-            const double scale = Time::timeScale();
-            if (scale <= 0) return std::numeric_limits<double>::infinity();
-            return std::max(0.0, (p.until - Time::timeAsDouble()) / scale);
-        }
+        case WaitKind::NextFrame: return 0.0;
+        case WaitKind::Seconds: return std::max(0.0, Time::RealSecondsFor(p.until - Time::timeAsDouble()));
         case WaitKind::RealSeconds: return std::max(0.0, p.until - Time::unscaledTimeAsDouble());
-        case WaitKind::Until: return std::numeric_limits<double>::infinity();
+        case WaitKind::Until: return std::nullopt;
         case WaitKind::Child: return p.child->SecondsUntilDue();
     }
-    return 0;
+    return 0.0;
 }
 
 bool Routine::Tick() {

@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -57,9 +58,9 @@ public:
     bool Tick();
     // Runs it up to its first wait.
     void Begin();
-    // Real seconds until its wait is over, as far as can be told: 0 for the next frame, a
-    // time's distance for timed waits, infinity for a condition (it must be asked each frame).
-    double SecondsUntilDue() const;
+    // Real seconds until its wait is over: 0 for the next frame, a time's distance for timed
+    // waits, infinity once done; nullopt for a condition (it must be asked each frame).
+    std::optional<double> SecondsUntilDue() const;
 
     // Awaiting a routine inside another runs it to its end first.
     bool await_ready() const { return done(); }

@@ -75,8 +75,7 @@ void InstallWindowed(Runtime& runtime) {
     platform->pump->onExposed = [&render] { render.RequestRedraw(); };
     render.SetDrawWhenChanged(true);
     FrameHooks hooks;
-    // A quiet window wakes about ten times a second: the wait has just read the display's
-    // queue when it runs out, so the frame does not read it again.
+    // A wait that ran out has just read the display's queue, so the frame does not read it again.
     hooks.beforeFrame = [platform] {
         if (!platform->queueJustRead) platform->pump->Pump();
         platform->queueJustRead = false;
@@ -93,7 +92,10 @@ void InstallWindowed(Runtime& runtime) {
     hooks.idleSeconds = [&render, &world] {
         return render.quietFrames() >= kQuietFramesBeforeSleep ? world.SecondsUntilDue() : 0.0;
     };
-    hooks.waitForEvents = [platform](double seconds) { platform->queueJustRead = !platform->pump->WaitForEvents(seconds); };
+    hooks.waitForEvents = [platform](double seconds) {
+        platform->queueJustRead = !platform->pump->WaitForEvents(seconds);
+        return !platform->queueJustRead;
+    };
     runtime.SetFrameHooks(std::move(hooks));
     // The renderer goes before its window.
     runtime.AtShutdown([platform, &render] {

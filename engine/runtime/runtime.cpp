@@ -273,18 +273,31 @@ void Runtime::Pace() {
 }
 
 // A window with nothing to show sleeps in the event wait instead of running frames that change
-// nothing, but wakes in time for the frame not to exceed the world's longest one (longer frames
-// are cut short, and game time would fall behind the clock).
+// nothing. It wakes in time for the first thing due (World::SecondsUntilDue); while something
+// cannot tell when it is due, in time for the frame not to exceed the world's longest one
+// (longer frames are cut short, and game time would fall behind the clock). A wait past the
+// longest frame is taken only once the window has settled: after a frame that handled an event
+// or something due, what it set off may show a frame later, so one more frame comes within the
+// longest frame first. The frame after a long wait is allowed to be that long: game time keeps
+// to the clock.
 bool Runtime::WaitWhileIdle() {
     if (options_.headless || options_.control || !frameHooks_.idleSeconds || !frameHooks_.waitForEvents) return false;
     const double wish = frameHooks_.idleSeconds();
+    const bool settled = settled_;
+    settled_ = false;
     if (!(wish > 0)) return false;
     using namespace std::chrono;
     constexpr double kMargin = 0.005;
+    const double longestFrame = world_->maximumDeltaTime();
+    const bool longWait = settled && wish > longestFrame;
+    const double until = std::min(wish, longWait ? kLongestWaitSeconds : longestFrame - kMargin);
     const double sinceFrame = duration<double>(steady_clock::now() - lastFrame_).count();
-    const double wait = std::min(wish, world_->maximumDeltaTime() - kMargin) - sinceFrame;
+    const double wait = until - sinceFrame;
     if (wait < kFrameSeconds) return false;
-    frameHooks_.waitForEvents(wait);
+    if (longWait) world_->AllowLongerFrame(until + longestFrame);
+    const bool woken = frameHooks_.waitForEvents(wait);
+    // Woken by nothing but the clock, short of anything due: the next frame only passes time.
+    settled_ = !woken && until < wish;
     paceStart_ = steady_clock::now();
     pacedFrames_ = 0;
     return true;

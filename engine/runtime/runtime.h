@@ -46,15 +46,16 @@ inline constexpr int kGame = 900;
 // What a windowed platform supplies: the event pump before each frame and the present (with its
 // vsync wait) after it. Headless runs have none; without them frames are paced by the runtime.
 // A window whose picture has not changed may sleep between frames: `idleSeconds` says how long
-// it would like to (0: not idle), `waitForEvents` sleeps that long or until an event arrives.
-// The runtime never lets a wait make a frame longer than the world's longest frame, so game time
-// still follows the wall clock exactly.
+// it would like to, from the last frame (0: not idle; else World::SecondsUntilDue), and
+// `waitForEvents` sleeps that long or until an event arrives (true: an event came). A frame
+// after a wait may be longer than the world's longest frame only when nothing that counts time
+// from frame to frame was due before its end, so game time still follows the wall clock exactly.
 struct FrameHooks {
     std::function<void()> beforeFrame;
     std::function<void()> afterFrame;
     bool pacesItself = false;  // afterFrame waits for the display, so the runtime adds no sleep
     std::function<double()> idleSeconds;
-    std::function<void(double seconds)> waitForEvents;
+    std::function<bool(double seconds)> waitForEvents;
 };
 
 // Where to look for the assets folder when --assets is not given, after the folder next to the
@@ -92,6 +93,9 @@ public:
     // than kMaxAdvanceSeconds at once is clamped to it (the control command refuses it).
     long long Advance(double seconds);
     static constexpr double kMaxAdvanceSeconds = 86400;
+    // The longest a quiet window sleeps in one wait, even with nothing due: a stop signal does
+    // not end the display's wait, so it is seen when the wait runs out.
+    static constexpr double kLongestWaitSeconds = 1;
 
     static void AddInstaller(std::string name, int order, Installer installer);
     static void ClearInstallers();  // tests
@@ -126,6 +130,7 @@ private:
     std::vector<std::function<void()>> shutdownHooks_;
     FrameHooks frameHooks_;
     bool quitRequested_ = false;
+    bool settled_ = false;  // the last wait ran out short of anything due, with no event
     bool started_ = false;
     bool finished_ = false;
     int exitCode_ = 0;

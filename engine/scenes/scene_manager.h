@@ -48,6 +48,10 @@ public:
     void RemoveSceneLoadedListener(int id);
 
     void OnFrameEnd() override;
+    // Every frame while a scene loads in the background; never otherwise.
+    std::optional<double> SecondsUntilDue() const override {
+        return pending_ ? std::nullopt : std::optional<double>(kNeverDue);
+    }
 
 private:
     void Supersede(const std::string& by);

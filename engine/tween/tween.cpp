@@ -36,6 +36,12 @@ float Tween::EasedShare(double local) const {
     return ApplyEase(ease_, static_cast<float>(local / duration_));
 }
 
+std::optional<double> Tween::GameSecondsUntilDue() const {
+    if (state_ != State::Playing) return kNeverDue;
+    if (begun_ || (hasTarget_ && !target_)) return std::nullopt;
+    return std::max(0.0, delay_ - elapsed_);
+}
+
 void Tween::Advance(double dt) {
     elapsed_ += dt;
     StepTo(elapsed_);

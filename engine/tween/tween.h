@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -45,6 +46,9 @@ public:
     // The sequence that drives this tween, if one holds it.
     const Sequence* owner() const { return owner_; }
     TweenHandle handle();
+    // Game seconds until its delay is over; nullopt once it has begun (it changes every step),
+    // and never once it has stopped.
+    std::optional<double> GameSecondsUntilDue() const;
 
 protected:
     // `target` may be null for a tween that belongs to nothing.

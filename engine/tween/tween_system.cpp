@@ -27,6 +27,17 @@ void TweenSystem::OnAfterUpdate() {
     std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !Runs(t); });
 }
 
+std::optional<double> TweenSystem::SecondsUntilDue() const {
+    double first = kNeverDue;
+    for (const std::shared_ptr<Tween>& tween : tweens_) {
+        if (!Runs(tween)) continue;
+        const std::optional<double> due = tween->GameSecondsUntilDue();
+        if (!due) return std::nullopt;
+        first = std::min(first, Time::RealSecondsFor(*due));
+    }
+    return first;
+}
+
 ValueTween<float>& TweenSystem::Float(Object* target, ValueTween<float>::Getter getter,
                                       ValueTween<float>::Setter setter, float end, float duration) {
     return Value<float>(target, std::move(getter), std::move(setter), end, duration);

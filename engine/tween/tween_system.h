@@ -39,6 +39,8 @@ enum class Axis { X, Y, Z };
 class TweenSystem final : public WorldSystem {
 public:
     void OnAfterUpdate() override;
+    // The end of the first delay; every frame while a tween or sequence moves.
+    std::optional<double> SecondsUntilDue() const override;
 
     // ---- generic: the start is read through the getter when the delay is over ----
     template <class T>

@@ -22,6 +22,8 @@ public:
 
     void OnEnable() override;
     void LateUpdate() override;
+    // It follows the language and its key, which only callers change: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return kNeverDue; }
     void Fields(FieldVisitor& f) override;
     static void Operations(OperationTable<LocalizedText>& ops);
 

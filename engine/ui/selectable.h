@@ -49,6 +49,8 @@ public:
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
+    // Its look follows its state, which only presses and callers change: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return kNeverDue; }
     void Fields(FieldVisitor& f) override;
 
 protected:

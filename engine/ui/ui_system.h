@@ -61,6 +61,8 @@ public:
     uint64_t DrawState();
     void OnFrameStart() override { LayoutAll(); }
     void OnRender() override;
+    // Layout and drawing follow what changed; nothing here is timed.
+    std::optional<double> SecondsUntilDue() const override { return kNeverDue; }
 
     // Layouts that ran and that were skipped, nothing having changed (tests).
     struct LayoutCounts {

@@ -43,6 +43,14 @@ void AnimatedGifsimulator::Update() {
     }
 }
 
+std::optional<double> AnimatedGifsimulator::SecondsUntilDue() const {
+    if ((isButton && muted) || frames.size() < 2 || framesPerSecond == 0) return engine::kNeverDue;
+    if (framesPerSecond < 0) return std::nullopt;
+    const double rate = framesPerSecond;
+    const double now = engine::Time::unscaledTimeAsDouble();
+    return (std::floor(now * rate + engine::kTimeEpsilon) + 1) / rate - now;
+}
+
 void AnimatedGifsimulator::Fields(engine::FieldVisitor& f) {
     f("frames", frames);
     f("framesPerSecond", framesPerSecond);

@@ -31,6 +31,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The next change of picture.
+    std::optional<double> SecondsUntilDue() const override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<AnimatedGifsimulator>& ops);
 

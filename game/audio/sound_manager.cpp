@@ -137,6 +137,10 @@ void SoundManager::Update() {
     if (_timer < kTimerSlack) _timer = 0;
 }
 
+std::optional<double> SoundManager::SecondsUntilDue() const {
+    return timeMode ? std::nullopt : std::optional<double>(engine::kNeverDue);
+}
+
 void SoundManager::EndTimedPlay() {
     if (audio1) {
         audio1->Stop();

@@ -87,6 +87,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Every frame while a timed play runs; nothing otherwise.
+    std::optional<double> SecondsUntilDue() const override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<SoundManager>& ops);
 

@@ -124,6 +124,12 @@ void ParentsGate::Update() {
     Ask();  // the next number; the finger on this one has to come up first
 }
 
+std::optional<double> ParentsGate::SecondsUntilDue() const {
+    if (!isOpen()) return engine::kNeverDue;
+    if (PressedChoice() >= 0) return std::nullopt;  // a hold fills the bar frame by frame
+    return lock_ > 0 ? lock_ : engine::kNeverDue;
+}
+
 void ParentsGate::Wrong() {
     step_ = 0;
     Ask();

@@ -54,6 +54,8 @@ public:
     int step() const { return step_; }
 
     void Update() override;
+    // While open: the end of the lock, or every frame while a number is held.
+    std::optional<double> SecondsUntilDue() const override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<ParentsGate>& ops);
 

@@ -183,6 +183,10 @@ void ParentsPage::Update() {
     if (resetAsked_ <= 0) Write(resetLabel, Text("parents.reset"));
 }
 
+std::optional<double> ParentsPage::SecondsUntilDue() const {
+    return resetAsked_ > 0 ? resetAsked_ : engine::kNeverDue;
+}
+
 // The page is laid out once, for a tall screen; on a wider or shorter one it shrinks to fit.
 void ParentsPage::LateUpdate() {
     if (!content) return;

@@ -59,6 +59,8 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The reset label's return to its first text; nothing else is timed.
+    std::optional<double> SecondsUntilDue() const override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<ParentsPage>& ops);
 

@@ -35,6 +35,10 @@ public:
     void TaskTimedOut(const TaskManagerAddBirds& level) override;
     void LevelEnded(const TaskManagerAddBirds& level) override;
     void OnFrameEnd() override;
+    // Every frame while a task level runs; never otherwise.
+    std::optional<double> SecondsUntilDue() const override {
+        return task_ ? std::nullopt : std::optional<double>(engine::kNeverDue);
+    }
 
 private:
     struct Balloon {

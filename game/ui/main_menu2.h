@@ -38,6 +38,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // It follows the screen's width: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return engine::kNeverDue; }
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<MainMenu2>& ops);
 

@@ -25,6 +25,8 @@ public:
     void OnSwipe(engine::Vec2 swipe, float seconds);
 
     void Update() override;
+    // A swipe is judged when the pointer comes up: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return engine::kNeverDue; }
     void Fields(engine::FieldVisitor& f) override;
 
 private:

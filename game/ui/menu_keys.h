@@ -44,6 +44,8 @@ public:
     void StayInGame();
 
     void Update() override;
+    // It answers key presses: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return engine::kNeverDue; }
     void Fields(engine::FieldVisitor& f) override {
         f("musicToggle", musicToggle);
         f("musicKey", musicKey);

@@ -16,6 +16,8 @@ public:
 
     void Start() override { Refresh(); }
     void Update() override { Refresh(); }
+    // The arrows follow the menu's page: nothing is timed.
+    std::optional<double> SecondsUntilDue() const override { return engine::kNeverDue; }
     void Refresh();
 
     void Fields(engine::FieldVisitor& f) override {

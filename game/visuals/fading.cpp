@@ -52,6 +52,12 @@ void Fading::OnGUI() {
     Draw();
 }
 
+std::optional<double> Fading::SecondsUntilDue() const {
+    const bool standing = !setFadeNormal || fadeSpeed <= 0 || (fadeDirection < 0 && alpha <= 0) ||
+                          (fadeDirection > 0 && alpha >= 1) || fadeDirection == 0;
+    return standing ? std::optional<double>(engine::kNeverDue) : std::nullopt;
+}
+
 void Fading::Draw() const {
     engine::GUI::color.a = alpha;
     engine::GUI::depth = drawDepth;

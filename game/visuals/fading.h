@@ -26,6 +26,8 @@ public:
     void Awake() override;
     void Start() override { setFadeNormal = true; }
     void OnGUI() override;
+    // Every frame while the cover's opacity still moves; nothing once it stands at its end.
+    std::optional<double> SecondsUntilDue() const override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
     static void Operations(engine::OperationTable<Fading>& ops) { ops("StartFade", &Fading::StartFade); }

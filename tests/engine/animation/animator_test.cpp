@@ -323,3 +323,46 @@ TEST_F(AnimatorTest, IntAndFloatParametersCompare) {
 }
 
 }  // namespace
+
+// A window with nothing moving sleeps until the animator's next timed step: while its clip
+// moves it cannot say (every frame counts); once the clip stands still, the next exit time of a
+// transition from its state; a transition on conditions alone waits for whoever sets them.
+TEST_F(AnimatorTest, ItSaysWhenItsNextExitTimeComesAndOneFrameThatLongTakesTheTransition) {
+    const json data = json::parse(R"({
+      "parameters": [{"name": "go", "type": "bool"}],
+      "states": [
+        {"name": "Wave", "clip": {"length": 0.5, "curves": [{"property": "localPosition.y", "keys": [[0, 0], [0.5, 1]]}]}},
+        {"name": "Rest", "clip": {"length": 0.5}},
+        {"name": "Wait"}
+      ],
+      "transitions": [
+        {"from": "Wave", "to": "Rest", "exitTime": 3},
+        {"from": "Rest", "to": "Wait", "exitTime": 0.5, "conditions": [{"parameter": "go", "equals": true}]},
+        {"from": "Wait", "to": "Wave", "conditions": [{"parameter": "go", "equals": false}]}
+      ]
+    })");
+    Animator* animator = MakeBird(data);
+    EXPECT_FALSE(animator->SecondsUntilDue()) << "the wave is moving";
+    RunFor(1.0);
+    ASSERT_TRUE(animator->SecondsUntilDue());
+    EXPECT_NEAR(*animator->SecondsUntilDue(), 1.5 - 1.0 - 1.0 / 60, 1e-4) << "exit time 3 of a 0.5 s clip";
+    const double due = *animator->SecondsUntilDue();
+    world.AllowLongerFrame(1);
+    world.Frame(due - 0.02);
+    EXPECT_EQ(animator->currentStateName(), "Wave");
+    world.Frame(0.02);
+    EXPECT_EQ(animator->currentStateName(), "Rest") << "taken in the frame it was due";
+    world.Frame(1.0 / 60);  // Rest's entry step
+    RunFor(0.6);
+    ASSERT_TRUE(animator->SecondsUntilDue());
+    EXPECT_NEAR(*animator->SecondsUntilDue(), 0.75 - 0.6 - 1.0 / 60, 1e-3) << "an exit time below one comes round";
+    animator->SetBool("go", true);
+    RunFor(0.2);
+    EXPECT_EQ(animator->currentStateName(), "Wait");
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(animator->SecondsUntilDue(), kNeverDue) << "conditions alone";
+    animator->speed = 0;
+    animator->Play("Rest");
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(animator->SecondsUntilDue(), kNeverDue) << "time stands still";
+}

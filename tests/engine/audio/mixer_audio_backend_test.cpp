@@ -6,8 +6,10 @@
 
 #include "engine/audio/mixer_audio_backend.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -257,3 +259,32 @@ TEST(MixerFallback, ADriverThatCannotOpenFallsBackToTheDummyDriver) {
 }
 
 }  // namespace
+
+// A quiet window sleeps between frames, so the frame after a sound ends may come long after:
+// the device still closes its quiet time after the sound stopped (counted from the stop, not
+// from the last frame that saw it sounding), and says when, so the window wakes for it.
+TEST_F(MixerTest, TheDeviceSaysWhenItClosesCountedFromTheLastSoundsStop) {
+    using std::chrono::milliseconds;
+    MixerAudioBackend& mixer = Mixer(world);
+    AudioSystem& audio = world.System<AudioSystem>();
+    mixer.CloseWhenQuietFor(300);
+    AudioSource* click = MakeSource(WriteWav("click.wav", 0.2));
+    click->Play();
+    world.Frame(1.0 / 60);
+    ASSERT_TRUE(mixer.deviceOpen());
+    ASSERT_TRUE(audio.SecondsUntilDue());
+    EXPECT_NEAR(*audio.SecondsUntilDue(), 0.2 - 1.0 / 60, 1e-6) << "while it sounds, its end is what is due";
+    std::this_thread::sleep_for(milliseconds(250));  // the window slept past the click's end
+    world.AllowLongerFrame(1);
+    world.Frame(0.25);
+    EXPECT_EQ(liveVoices(), 0);
+    ASSERT_TRUE(audio.SecondsUntilDue());
+    EXPECT_NEAR(*audio.SecondsUntilDue(), 0.3, 0.03) << "the quiet is counted from the stop";
+    std::this_thread::sleep_for(milliseconds(200));
+    world.Frame(0.2);
+    EXPECT_TRUE(mixer.deviceOpen()) << "not quiet for long enough yet";
+    std::this_thread::sleep_for(milliseconds(static_cast<int>(*audio.SecondsUntilDue() * 1000) + 5));
+    world.Frame(0.1);
+    EXPECT_FALSE(mixer.deviceOpen()) << "closed in the frame it was due";
+    EXPECT_EQ(audio.SecondsUntilDue(), kNeverDue);
+}

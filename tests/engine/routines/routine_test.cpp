@@ -94,14 +94,18 @@ TEST(RoutineTest, GameTimeWaitsFollowTimeScale) {
 }
 
 // A sleeping window wakes when the first timed wait falls due: timed waits tell their distance
-// in real seconds, a wait for the next frame says now, a condition cannot tell.
+// in real seconds, a wait for the next frame says now, a condition cannot tell (it counts as due
+// within the world's usual longest frame).
 TEST(RoutineTest, TheWorldTellsWhenTheFirstWaitFallsDue) {
     World world;
     auto* w = world.CreateObject("W")->AddComponent<Waiter>();
+    auto* polling = world.CreateObject("Polling")->AddComponent<Waiter>();
+    EXPECT_EQ(world.SecondsUntilDue(), world.maximumDeltaTime()) << "what a Start sets going is not known yet";
     RunFrames(world, 1);
     EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "nothing waits";
-    w->StartRoutine(w->UntilFlag());
-    EXPECT_EQ(world.SecondsUntilDue(), std::numeric_limits<double>::infinity()) << "a condition cannot tell";
+    polling->StartRoutine(polling->UntilFlag());
+    EXPECT_EQ(world.SecondsUntilDue(), world.maximumDeltaTime()) << "a condition cannot tell";
+    polling->StopAllRoutines();
     w->StartRoutine(w->WaitThenMark(1.0f));
     EXPECT_NEAR(world.SecondsUntilDue(), 1.0, 1e-6);
     RunFrames(world, 30);
