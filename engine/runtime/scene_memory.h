@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ public:
     // world has no scene manager yet).
     void AttachWorld(World& world);
     void OnFrameEnd() override;
+    // The frame after a scene change; never otherwise.
+    std::optional<double> SecondsUntilDue() const override {
+        return pending_->loadedAtFrame < 0 ? kNeverDue : 0.0;
+    }
 
 private:
     void Listen();
