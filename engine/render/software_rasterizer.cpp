@@ -686,22 +686,79 @@ void DrawSampled(PixelTarget t, PixelBox clip, const Source& s, const Parallelog
     }
 }
 
+// Texel (x, y) of the region at (y, x) of `out` (h texels a row), four by four where the
+// processor can.
+void TurnOverDiagonal(const Source& s, uint32_t* out) {
+    const int w = s.x1 - s.x0, h = s.y1 - s.y0;
+    const auto at = [&](int x, int y) { return s.pixels + static_cast<size_t>(s.y0 + y) * s.width + s.x0 + x; };
+    int w4 = 0, h4 = 0;
+#if defined(__SSE2__)
+    w4 = w & ~3, h4 = h & ~3;
+    const auto load = [](const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const auto store = [](uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    for (int y = 0; y < h4; y += 4) {
+        for (int x = 0; x < w4; x += 4) {
+            const __m128i r0 = load(at(x, y)), r1 = load(at(x, y + 1)), r2 = load(at(x, y + 2)), r3 = load(at(x, y + 3));
+            const __m128i a = _mm_unpacklo_epi32(r0, r1), b = _mm_unpacklo_epi32(r2, r3);
+            const __m128i c = _mm_unpackhi_epi32(r0, r1), d = _mm_unpackhi_epi32(r2, r3);
+            uint32_t* column = out + static_cast<size_t>(x) * h + y;
+            store(column, _mm_unpacklo_epi64(a, b));
+            store(column + h, _mm_unpackhi_epi64(a, b));
+            store(column + 2 * static_cast<size_t>(h), _mm_unpacklo_epi64(c, d));
+            store(column + 3 * static_cast<size_t>(h), _mm_unpackhi_epi64(c, d));
+        }
+    }
+#endif
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = at(0, y);
+        for (int x = y < h4 ? w4 : 0; x < w; ++x) out[static_cast<size_t>(x) * h + y] = row[x];
+    }
+}
+
+// The regions last drawn at a quarter turn, turned over their diagonals: the tree's leaves are
+// the same few pictures frame after frame.
+const uint32_t* TurnedOver(const Source& s, uint64_t serial) {
+    struct Kept {
+        const uint32_t* pixels;
+        uint64_t serial;
+        int x0, y0, x1, y1;
+        uint64_t used;
+        std::vector<uint32_t> texels;
+    };
+    constexpr size_t kKept = 4, kLargest = size_t{1} << 18;  // 1 MB each at most
+    thread_local std::vector<Kept> kept;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    for (Kept& k : kept) {
+        if (k.pixels == s.pixels && k.serial == serial && k.x0 == s.x0 && k.y0 == s.y0 && k.x1 == s.x1 && k.y1 == s.y1) {
+            k.used = clock;
+            return k.texels.data();
+        }
+    }
+    const size_t size = static_cast<size_t>(s.x1 - s.x0) * (s.y1 - s.y0);
+    thread_local std::vector<uint32_t> large;
+    if (size > kLargest) {  // drawn once and let go
+        large.resize(size);
+        TurnOverDiagonal(s, large.data());
+        return large.data();
+    }
+    large = {};
+    if (kept.size() < kKept) kept.push_back({});
+    Kept& slot = *std::min_element(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    slot = {s.pixels, serial, s.x0, s.y0, s.x1, s.y1, clock, std::move(slot.texels)};
+    slot.texels.resize(size);
+    TurnOverDiagonal(s, slot.texels.data());
+    return slot.texels.data();
+}
+
 // An exact quarter turn (90 or 270 degrees, mirrored or not) steps down the source's columns
 // along each target row. Drawn from the region turned over its diagonal (texel (x, y) at
-// (y, x)) with the sides swapped: the same samples, each read along a row.
-bool DrawQuarterTurned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                       BlendMode blend) {
+// (y, x)) with the sides swapped: the same samples, each row read along one source row.
+bool DrawQuarterTurned(PixelTarget t, PixelBox clip, const Source& s, uint64_t serial, const Parallelogram& p,
+                       const Tint& tint, BlendMode blend) {
     if (p.across.x != 0 || p.down.y != 0 || p.across.y == 0 || p.down.x == 0) return false;
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
-    thread_local std::vector<uint32_t> turned;
-    turned.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* row = s.pixels + static_cast<size_t>(s.y0 + y) * s.width + s.x0;
-        uint32_t* column = turned.data() + y;
-        for (int x = 0; x < w; ++x) column[static_cast<size_t>(x) * h] = row[x];
-    }
-    DrawSampled(t, clip, {turned.data(), h, 0, 0, h, w}, {p.origin, p.down, p.across}, tint, blend);
-    if (turned.size() > (size_t{1} << 20)) turned = {};  // a rare large one keeps no 4 MB a thread
+    DrawSampled(t, clip, {TurnedOver(s, serial), h, 0, 0, h, w}, {p.origin, p.down, p.across}, tint, blend);
     return true;
 }
 
@@ -824,7 +881,7 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
 
     if (shortcuts.squareTurns) {
         const Parallelogram exact = Squared(p);
-        if (DrawQuarterTurned(t, clip, s, exact, tint, blend)) return;
+        if (DrawQuarterTurned(t, clip, s, texture.serial(), exact, tint, blend)) return;
         DrawSampled(t, clip, s, exact, tint, blend);
         return;
     }

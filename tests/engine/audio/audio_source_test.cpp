@@ -377,3 +377,34 @@ TEST_F(AudioTest, AnUnheardVoiceLeavesTheBackendAndComesBackWhereTheClockIs) {
 }
 
 }  // namespace
+
+// A window that sleeps while nothing moves wakes for what a source does by the clock: a delayed
+// play's start and a clip's end; a looping or paused clip waits for nobody.
+TEST_F(AudioTest, ASourceSaysWhenItsDelayEndsAndWhenItsClipEnds) {
+    AudioSource* source = MakeSource(WriteWav("beep.wav", 1.0));
+    EXPECT_EQ(source->SecondsUntilDue(), kNeverDue) << "silent";
+    source->PlayDelayed(0.5f);
+    world.Frame(kFrame);
+    ASSERT_TRUE(source->SecondsUntilDue());
+    EXPECT_NEAR(*source->SecondsUntilDue(), 0.5 - kFrame, 1e-6) << "the delay";
+    world.AllowLongerFrame(1);
+    world.Frame(0.5 - kFrame);
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_TRUE(source->SecondsUntilDue());
+    EXPECT_NEAR(*source->SecondsUntilDue(), 1.0, 1e-6) << "the clip's end";
+    Time::SetTimeScale(0.5f);
+    EXPECT_NEAR(*source->SecondsUntilDue(), 2.0, 1e-6) << "at half speed, twice as long on the clock";
+    Time::SetTimeScale(1);
+    world.AllowLongerFrame(2);
+    world.Frame(1.0);
+    EXPECT_FALSE(source->isPlaying()) << "ended in the frame it was due";
+    EXPECT_EQ(source->SecondsUntilDue(), kNeverDue);
+    source->loop = true;
+    source->Play();
+    world.Frame(kFrame);
+    EXPECT_EQ(source->SecondsUntilDue(), kNeverDue) << "a loop";
+    source->loop = false;
+    source->Pause();
+    world.Frame(kFrame);
+    EXPECT_EQ(source->SecondsUntilDue(), kNeverDue) << "paused";
+}

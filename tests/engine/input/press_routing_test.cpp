@@ -255,3 +255,28 @@ TEST_F(PressRoutingTest, SliderFollowsTheFingerThatPressedIt) {
     Frame();
     EXPECT_EQ(slider->value(), 3);
 }
+
+// A quick click arrives whole between two frames: its release waits for the frame after the
+// press, so that frame is due at once, however quiet the window; while anything is held, every
+// frame counts (a hold may be timed); once all is up, input waits for nobody.
+TEST_F(PressRoutingTest, AReleaseWaitingBehindItsPressIsDueAtOnceAndAHoldKeepsEveryFrame) {
+    const InputSystem& input = *world.FindSystem<InputSystem>();
+    Frame();
+    EXPECT_EQ(input.SecondsUntilDue(), kNeverDue) << "nothing fed";
+    Input::FeedPointer(Input::kMousePointer, TouchPhase::Began, kCentre);
+    Input::FeedPointer(Input::kMousePointer, TouchPhase::Ended, kCentre);
+    EXPECT_EQ(input.SecondsUntilDue(), 0.0) << "fed, not yet taken in";
+    Frame();  // the press
+    EXPECT_EQ(input.SecondsUntilDue(), 0.0) << "the release waits for this frame";
+    Frame();  // the release
+    EXPECT_EQ(input.SecondsUntilDue(), std::nullopt) << "the pointer has just come up";
+    Frame();
+    EXPECT_EQ(input.SecondsUntilDue(), kNeverDue);
+    Input::FeedKey("Left", true);
+    Frame();
+    EXPECT_EQ(input.SecondsUntilDue(), std::nullopt) << "a key held";
+    Input::FeedKey("Left", false);
+    Frame();
+    Frame();
+    EXPECT_EQ(input.SecondsUntilDue(), kNeverDue);
+}

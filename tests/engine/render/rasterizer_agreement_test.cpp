@@ -241,4 +241,29 @@ TEST(RasterizerAgreementTest, QuarterTurnsAreDrawnAsTheRoundedTurnsDrawThem) {
     EXPECT_LT(differing * 100, drawn) << differing << " of " << drawn << " drawn pixels differ";
 }
 
+// A quarter turn reads a turned-over copy of its region, kept for the next frames: a texture
+// given new pixels, or another cell of the same atlas, must not be drawn from the old copy.
+TEST(RasterizerAgreementTest, AQuarterTurnDrawsTheTexelsOfNow) {
+    // A render target: its pixels are written in place, only the serial tells them apart.
+    auto atlas = Texture::CreateRenderTarget(30, 17);
+    atlas->raw() = Sprite(30, 17)->raw();
+    const Parallelogram place = SoftwareRasterizer::Turned({10.3f, 12.2f, 26, 15}, 90, false, false);
+    DrawShortcuts rounded;
+    rounded.squareTurns = false;
+    const std::vector<uint32_t> background = Background();
+    const auto agrees = [&](Rect cell, const char* what) {
+        std::vector<uint32_t> before = background, now = background;
+        SoftwareRasterizer::Draw({before.data(), kW, kH}, {0, 0, kW, kH}, *atlas, cell, place, Color::White(),
+                                 BlendMode::Blend, rounded);
+        SoftwareRasterizer::Draw({now.data(), kW, kH}, {0, 0, kW, kH}, *atlas, cell, place, Color::White(), BlendMode::Blend);
+        int where = 0;
+        EXPECT_LE(WorstChannel(before, now, &where), 1) << what << ", pixel " << where % kW << "," << where / kW;
+    };
+    agrees({0, 0, 15, 17}, "first");
+    agrees({0, 0, 15, 17}, "again");
+    agrees({15, 0, 15, 17}, "the other cell");
+    for (uint32_t& texel : atlas->raw()) texel = ~texel;
+    agrees({0, 0, 15, 17}, "new pixels");
+}
+
 }  // namespace
