@@ -552,6 +552,21 @@ size_t Texture::rasterCount() const { return vector_ ? vector_->rasters.size() :
 
 size_t Texture::rasterBytes() { return VectorArt::book().bytes; }
 
+uint64_t Texture::rasterUses() { return VectorArt::book().uses; }
+
+void Texture::DropRastersUnusedSince(uint64_t uses) {
+    for (VectorArt* art : VectorArt::book().arts) {
+        for (auto it = art->rasters.begin(); it != art->rasters.end();) {
+            if (it->lastUse <= uses) {
+                VectorArt::book().bytes -= it->bytes;
+                it = art->rasters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 void Texture::SetRasterBudget(size_t bytes) {
     VectorArt::book().budget = bytes;
     VectorArt::KeepWithinBudget(nullptr);

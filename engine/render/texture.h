@@ -85,6 +85,10 @@ public:
     static constexpr size_t kRasterBudgetBytes = size_t{32} << 20;
     static size_t rasterBytes();
     static void SetRasterBudget(size_t bytes);
+    // Grows with every raster asked for. Rasters not asked for since a count was read can be
+    // dropped: what a scene left behind, once the next one has drawn (SceneMemory).
+    static uint64_t rasterUses();
+    static void DropRastersUnusedSince(uint64_t uses);
     // False while the pixels of vector art at its natural size have not been needed yet.
     bool hasPixels() const { return pixels_ != nullptr; }
 

@@ -14,6 +14,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/scene_memory.h"
 
 #include <SDL.h>
 
@@ -49,6 +50,8 @@ void RegisterRenderTypes() {
 RenderSystem& InstallRenderer(World& world, std::unique_ptr<RenderDevice> device) {
     RenderSystem& system = world.System<RenderSystem>();
     system.AttachWorld(world);
+    world.System<SceneMemory>().AttachWorld(world);
+    KeepLittleFreeHeap();
     if (device) Screen::SetSize(device->width(), device->height());
     system.SetDevice(std::move(device));
     Automation::SetScreenshotHandler(&SaveScreenshot);

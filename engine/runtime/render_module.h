@@ -23,7 +23,8 @@ struct RenderSettings {
 void RegisterRenderTypes();
 
 // Gives the world a render system drawing headless into a picture of the settings' size, or
-// with the given device (a window's). Also sets the screen size and the screenshot handler.
+// with the given device (a window's). Also sets the screen size and the screenshot handler, and
+// lets go of the rasters a scene change leaves behind (SceneMemory).
 RenderSystem& InstallRenderer(World& world, const RenderSettings& settings);
 RenderSystem& InstallRenderer(World& world, std::unique_ptr<RenderDevice> device);
 
