@@ -56,12 +56,17 @@ Affine2D Transform::LocalMatrix() const {
 }
 
 Affine2D Transform::WorldMatrix() const {
-    if (worldKeptAt_ == moves_) return worldKept_;
+    if (worldKept_) return worldMatrix_;
     Affine2D m = LocalMatrix();
     for (const Transform* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-    worldKept_ = m;
-    worldKeptAt_ = moves_;
+    worldMatrix_ = m;
+    worldKept_ = true;
     return m;
+}
+
+void Transform::Moved() {
+    worldKept_ = false;
+    for (Transform* child : children_) child->Moved();
 }
 
 Vec3 Transform::position() const {

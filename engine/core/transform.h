@@ -5,7 +5,6 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,8 +58,9 @@ public:
     }
 
     Affine2D LocalMatrix() const;
-    // The walk up the parents, kept until any transform anywhere moves, turns, scales or changes
-    // parent (drawing asks for the same matrices many times a frame, with nothing moving between).
+    // The walk up the parents, kept until this transform or one above it moves, turns, scales or
+    // changes parent (drawing asks for the same matrices many times a frame, and still things keep
+    // theirs from frame to frame).
     Affine2D WorldMatrix() const;
     Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
@@ -82,12 +82,11 @@ public:
 private:
     friend class World;
     friend class GameObject;
-    // Every write to a transform's place, turn, scale or parent counts here, and a kept world
-    // matrix is good only while the count is the one it was made at.
-    static void Moved() { ++moves_; }
-    static inline uint64_t moves_ = 1;
-    mutable uint64_t worldKeptAt_ = 0;
-    mutable Affine2D worldKept_;
+    // Every write to a transform's place, turn, scale or parent lets go of the world matrix kept
+    // by it and by everything below it (each kept its own walk, so each must let go).
+    void Moved();
+    mutable bool worldKept_ = false;
+    mutable Affine2D worldMatrix_;
     GameObject& owner_;
     Vec3 localPosition_;
     float localRotation_ = 0;
