@@ -44,6 +44,13 @@ Options Headless() {
     return o;
 }
 
+// A windowed run with no window made: the tests' frame hooks stand in for the platform.
+Options Windowed() {
+    Options o = Headless();
+    o.headless = false;
+    return o;
+}
+
 }  // namespace
 
 class RuntimeTest : public ::testing::Test {
@@ -176,9 +183,7 @@ TEST_F(RuntimeTest, EveryRunAfterClearingTheInstallersGetsItsServices) {
 // the first thing due. Waits are recorded, not slept, so the frames here are as long as the
 // test's own running.
 TEST_F(RuntimeTest, AQuietWindowSleepsUntilTheFirstThingDueButNeverPastTheLongestFrame) {
-    Options o = Headless();
-    o.headless = false;
-    Runtime rt(o);
+    Runtime rt(Windowed());
     ASSERT_EQ(rt.Start(), 0);
     const double longest = rt.world().maximumDeltaTime();
     struct Case {
@@ -276,9 +281,7 @@ TEST_F(RuntimeTest, ASettledQuietWindowSleepsUntilTheFirstThingDueWithGameTimeKe
          true},
     };
     for (const Case& c : cases) {
-        Options o = Headless();
-        o.headless = false;
-        Runtime rt(o);
+        Runtime rt(Windowed());
         ASSERT_EQ(rt.Start(), 0);
         rt.world().SetMaximumDeltaTime(kLongest);
         const std::function<double()> fired = c.make(rt.world());
@@ -323,9 +326,7 @@ TEST_F(RuntimeTest, ASettledQuietWindowSleepsUntilTheFirstThingDueWithGameTimeKe
 // An event that ends a long wait is handled in the frame that follows at once, and the wait
 // after it keeps to the longest frame again: what the event set off may show a frame later.
 TEST_F(RuntimeTest, AnEventEndsALongWaitAndTheNextWaitKeepsToTheLongestFrame) {
-    Options o = Headless();
-    o.headless = false;
-    Runtime rt(o);
+    Runtime rt(Windowed());
     ASSERT_EQ(rt.Start(), 0);
     const double longest = rt.world().maximumDeltaTime();
     std::vector<double> waits;
