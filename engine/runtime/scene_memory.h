@@ -1,6 +1,6 @@
 // What a scene change leaves behind is let go once the new scene has drawn its first frame: the
 // rasters of vector art that frame did not draw (a menu's big hills and balloons, at sizes the
-// level never shows), and the heap memory the old scene freed, handed back to the system.
+// level never shows). The C library hands their memory back by itself (KeepLittleFreeHeap).
 #pragma once
 
 #include "engine/core/world_system.h"
