@@ -160,9 +160,10 @@ PIXEL_INLINE __m128i OverHalf(__m128i src16, __m128i dst16) {
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i keepColour = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
     const __m128i s = _mm_or_si128(_mm_and_si128(src16, keepColour), alphaLane);
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dst16, inverse));
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dst16, inverse));
+    // x / 255 rounded as DivideLanes does it: for x + 128 below 65536, (y + (y >> 8)) >> 8 is
+    // (y * 257) >> 16, one multiply.
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 PIXEL_INLINE __m128i Over4(__m128i src, __m128i dst, bool tinted, __m128i tint16) {
@@ -417,13 +418,13 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
             a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0));
             b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0 + 1));
         } else {
-            const uint32_t* m1 = mixed + left[i + 1];
-            const uint32_t* m2 = mixed + left[i + 2];
-            const uint32_t* m3 = mixed + left[i + 3];
-            a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
-                              static_cast<int>(m0[0]));
-            b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
-                              static_cast<int>(m0[1]));
+            // Each pixel's texel and the next in one load; two pixels' pairs side by side, then
+            // the first texels and the next ones gathered apart.
+            const auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + left[i + k])); };
+            const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+            const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+            a = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+            b = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
         }
         const __m128i zero = _mm_setzero_si128();
         const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
@@ -516,20 +517,28 @@ public:
     }
     int span() const { return span_; }
 
-    // The pixels [from, to) of a row that read a texel in [lo, hi) (columns from the region's
-    // left): pixel i mixes texel first + left[i] and the next one, and left is monotonic.
-    void PixelsReading(int lo, int hi, int& from, int& to) const {
+    // Makes PixelsReading ready for this placement.
+    void FindReach() {
         const int* left = columns_.left.data();
         const int n = box.x1 - box.x0;
-        const int a = lo - 1 - first_, b = hi - first_;  // pixel i reads [lo, hi) when a <= left[i] < b
-        if (left[0] <= left[n - 1]) {
-            from = static_cast<int>(std::lower_bound(left, left + n, a) - left);
-            to = static_cast<int>(std::lower_bound(left, left + n, b) - left);
-        } else {  // mirrored across
-            from = static_cast<int>(std::partition_point(left, left + n, [b](int v) { return v >= b; }) - left);
-            to = static_cast<int>(std::partition_point(left, left + n, [a](int v) { return v >= a; }) - left);
+        increasing_ = left[0] <= left[n - 1];
+        reach_.resize(static_cast<size_t>(span_) + 2);
+        // Along the row, left rises (or falls, mirrored) step by step: reach_[t] is the first
+        // pixel whose left is at least t (below t, mirrored).
+        int i = 0;
+        for (int t = 0; t <= span_ + 1; ++t) {
+            const int at = increasing_ ? t : span_ + 1 - t;
+            while (i < n && (increasing_ ? left[i] < at : left[i] >= at)) ++i;
+            reach_[static_cast<size_t>(at)] = i;
         }
-        to = std::max(from, to);
+    }
+    // The pixels [from, to) of a row that read a texel in [lo, hi) (columns from the region's
+    // left): pixel i mixes texel first + left[i] and the next one.
+    void PixelsReading(int lo, int hi, int& from, int& to) const {
+        const auto at = [&](int t) { return reach_[static_cast<size_t>(std::clamp(t, 0, span_ + 1))]; };
+        const int a = lo - 1 - first_, b = hi - first_;  // pixel i reads [lo, hi) when a <= left[i] < b
+        from = increasing_ ? at(a) : at(b);
+        to = std::max(from, increasing_ ? at(b) : at(a));
     }
     // The mixed texels pixels [from, to) read, as [lo, hi] (left is monotonic along the row).
     void TexelsRead(int from, int to, int& lo, int& hi) const {
@@ -549,6 +558,8 @@ private:
     Columns columns_;
     std::vector<uint32_t> mixed_;
     int first_ = 0, span_ = 0;
+    std::vector<int> reach_;
+    bool increasing_ = true;
 };
 
 bool OneColour(const uint32_t* texels, int n) {
@@ -579,6 +590,7 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, uint64_t ser
     const int n = box.x1 - box.x0;
     row.resize(static_cast<size_t>(n));
     const ClearEnds* ends = shortcuts.skipClearEnds && ClearChangesNothing(blend) ? &ClearEndsOf(s, serial) : nullptr;
+    if (ends) rows.FindReach();
     for (int y = box.y0; y < box.y1; ++y) {
         const AxisAlignedRows::RowPair pair = rows.RowsAt(y);
         // The pixels from the first to the last that read a texel of alpha above 0 in either row.
