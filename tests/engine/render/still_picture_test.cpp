@@ -5,6 +5,7 @@
 #include "engine/render/painter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -109,8 +110,22 @@ TEST_F(StillPictureTest, MovingTheCameraRedrawsTheKeptPicture) {
     EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
     EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
     Frames();
-    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1) << "once it stands, kept again";
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "one frame standing may be a pause in a zoom";
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0);
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1) << "once it stands a second frame, kept again";
     EXPECT_EQ(render->lastFrameStats().renderersCached, 10) << "the last tile is out of view now";
+    EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
+    EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
+    // Back where the kept picture was made: it is copied at once, not drawn again.
+    cameraObject->transform().SetPosition({0, 0, 0});
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0);
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0) << "made for the other place";
+    cameraObject->transform().SetPosition({-2, 0, 0});
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "the picture held is for this place";
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 10);
     EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
     EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
 }
@@ -231,6 +246,91 @@ TEST_F(KeptPictureLayersTest, ATileThatComesAndGoesIsRedrawnOnTopOfTheOnesBelow)
 }
 
 
+// A square that does not say where it paints.
+class UnboundedTile final : public Renderer {
+    ENGINE_COMPONENT(UnboundedTile)
+public:
+    Rect worldBounds() const override {
+        const Vec3 p = transform().position();
+        return {p.x - 4, p.y - 4, 8, 8};
+    }
+    void Draw(Painter& painter, const Affine2D& worldToScreen) override {
+        painter.DrawSprite(*square, worldToScreen * transform().WorldMatrix(), color);
+    }
+    uint64_t DrawState() const override { return color.r > 0.5f ? 1 : 2; }
+    std::shared_ptr<Sprite> square = render_testing::SolidSprite({1, 1, 1, 0.6f}, 20, 20);
+    Color color = Color::White();
+};
+
+constexpr size_t kWholePicture = 100 * 200;
+
+struct FloorCase {
+    const char* what;
+    int extraSize;      // a further tile at the top that comes and goes (0: none)
+    bool extraBounded;  // it says where it paints
+    size_t leastKept, mostKept;  // the most pixels kept for the floor at any frame lies in here
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.what; }
+
+class KeptFloorTest : public KeptPictureLayersTest, public ::testing::WithParamInterface<FloorCase> {};
+
+// The floor lies in the kept picture itself: only where the layers drawn over it paint is kept,
+// and put back in the opposite order. Two overlapping tiles at the top come and go in turns and
+// together, one joining the picture while the other is in it; every frame is the same as one
+// drawn without the kept picture. A layer that may paint anywhere, or one too big for parts,
+// keeps the whole picture instead.
+TEST_P(KeptFloorTest, KeepsOnlyWhatTheLayersOverItCover) {
+    const FloorCase& c = GetParam();
+    BuildScene();
+    SpriteRenderer* eight = world.Find("Tile8")->GetComponent<SpriteRenderer>();
+    SpriteRenderer* nine = world.Find("Tile9")->GetComponent<SpriteRenderer>();
+    Color* extra = nullptr;
+    if (c.extraSize > 0) {
+        GameObject* o = world.CreateObject("Extra");
+        o->transform().SetPosition({2, 3, 0});
+        Renderer* r = nullptr;
+        if (c.extraBounded) {
+            auto* sprite = o->AddComponent<SpriteRenderer>();
+            sprite->SetSprite(render_testing::SolidSprite({1, 1, 1, 0.6f}, c.extraSize, c.extraSize));
+            extra = &sprite->color;
+            r = sprite;
+        } else {
+            auto* tile = o->AddComponent<UnboundedTile>();
+            extra = &tile->color;
+            r = tile;
+        }
+        r->sortingLayerName = "Background";
+    }
+    const Vec3 eightAt = eight->transform().position(), nineAt = nine->transform().position();
+    const auto in = [](int f, int from, int to) { return f >= from && f < to; };
+    size_t most = 0;
+    const KeptAndPlain run = Run(80, [&](int f) {
+        mover->transform().SetPosition({-3 + 0.1f * f, -4 + 0.15f * f, 0});
+        const bool eightAway = in(f, 20, 21) || in(f, 40, 41) || in(f, 60, 61);
+        const bool nineAway = in(f, 10, 11) || in(f, 40, 41) || in(f, 52, 53);
+        eight->transform().SetPosition(eightAway ? eightAt + Vec3{0, 2.5f, 0} : eightAt);
+        nine->transform().SetPosition(nineAway ? nineAt + Vec3{-0.5f, 3, 0} : nineAt);
+        eight->color = in(f, 30, 80) ? Color{1, 1, 1, 1} : Color{0.8f, 0.5f, 0.2f, 1};
+        if (extra) *extra = in(f, 66, 67) ? Color{0.2f, 0.9f, 0.9f, 1} : Color{0.9f, 0.9f, 0.1f, 1};
+        most = std::max(most, render->floorPixels());
+    });
+    ExpectSameFrames(run);
+    EXPECT_GE(most, c.leastKept);
+    EXPECT_LE(most, c.mostKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floors, KeptFloorTest,
+    ::testing::Values(FloorCase{"two small tiles", 0, true, 20 * 20, 4 * 26 * 26},
+                      FloorCase{"a tile that may paint anywhere", 20, false, kWholePicture, kWholePicture + 4 * 26 * 26},
+                      FloorCase{"a tile bigger than a quarter", 80, true, kWholePicture, kWholePicture + 4 * 26 * 26}),
+    [](const ::testing::TestParamInfo<FloorCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
 // A crowd of overlapping movers (a balloon rain): where they were is put back from the kept
 // picture once, not once per box, and no trail is left anywhere.
 TEST_F(KeptPictureLayersTest, WhereACrowdOfMoversWasIsPutBack) {
@@ -262,8 +362,30 @@ TEST_F(KeptPictureLayersTest, AZoomingCameraDrawsStraightToTheScreen) {
         rebuilds.push_back(render->lastFrameStats().cacheRebuilds);  // the last frame's
     });
     ExpectSameFrames(run);
-    for (int f = 12; f <= 21; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
-    EXPECT_EQ(run.layersDrawn[21], 10) << "kept again the frame after it stopped";
+    for (int f = 12; f <= 22; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
+    EXPECT_EQ(run.layersDrawn[21], 0) << "one frame standing may be a pause in the zoom";
+    EXPECT_EQ(run.layersDrawn[22], 10) << "kept again the second frame it stands";
+}
+
+// A zoom that steps with the fixed steps (five a second at 50 a second in frames of 1/60 s)
+// stands still one frame in six: those frames draw straight too, and every frame is the same as
+// one drawn from nothing.
+TEST_F(KeptPictureLayersTest, AZoomThatPausesForAFrameKeepsDrawingStraight) {
+    BuildScene();
+    int made = 0;
+    std::vector<float> sizes;
+    for (int f = 0, step = 0; f < 40; ++f) {
+        if (f >= 10 && f % 6 != 3) ++step;
+        sizes.push_back(10 - 0.15f * static_cast<float>(std::min(step, 20)));  // moves in frames 10 to 32
+    }
+    const KeptAndPlain run = Run(static_cast<int>(sizes.size()), [&](int f) {
+        camera->orthographicSize = sizes[static_cast<size_t>(f)];
+        mover->transform().SetPosition({0.1f * static_cast<float>(f), 0, 0});
+        if (f > 10 && f <= 34) made += render->lastFrameStats().cacheRebuilds;  // frames 10 to 33
+    });
+    ExpectSameFrames(run);
+    EXPECT_EQ(made, 0) << "a kept picture made in a frame the zoom paused";
+    EXPECT_GT(run.cached.back(), 0) << "kept again once the zoom is over";
 }
 
 // A sun that moves every frame and sorts below a still hill and a flag: the hill and the flag stay
