@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMaxCachedRuns = 512;
-constexpr size_t kMaxOpenFonts = 48;
 
 const std::vector<std::string> kRegularFiles = {"Andika-Regular.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"};
 const std::vector<std::string> kBoldFiles = {"Andika-Bold.ttf", "DejaVuSans-Bold.ttf", "Andika-Regular.ttf"};
@@ -52,7 +51,12 @@ struct FontState {
     bool resolved[2] = {false, false};
     std::string files[2];
     bool reportedMissing = false;
-    std::map<std::tuple<int, int, int>, FontHandle> open;  // closed with the program at the latest
+    struct OpenedFont {
+        FontHandle font;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<int, int, int>, OpenedFont> open;  // closed with the program at the latest
+    uint64_t fontUses = 0;
     std::unordered_map<TextRunKey, CachedRun, TextRunKeyHash> runs;
     std::map<std::string, std::string> found;
     uint64_t uses = 0;
@@ -95,16 +99,28 @@ void CloseFonts(FontState& s) { s.open.clear(); }
 FontHandle OpenFont(FontStyle style, int size, int outline) {
     FontState& s = State();
     const auto key = std::make_tuple(StyleIndex(style), size, outline);
-    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+    ++s.fontUses;
+    if (auto it = s.open.find(key); it != s.open.end()) {
+        it->second.lastUse = s.fontUses;
+        return it->second.font;
+    }
     const std::string file = Fonts::FontFileFor(style);
     if (file.empty()) return nullptr;
-    if (s.open.size() >= kMaxOpenFonts) CloseFonts(s);
+    // Each open size holds its own face, shaping tables and glyph cache (about a quarter of a
+    // megabyte): a text that scales or fits its box tries many sizes, and only the last few are
+    // asked for again.
+    if (s.open.size() >= Fonts::kMaxOpenFonts) {
+        auto oldest = s.open.begin();
+        for (auto it = s.open.begin(); it != s.open.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        s.open.erase(oldest);
+    }
     TTF_Font* opened = TTF_OpenFont(file.c_str(), size);
     if (!opened) return nullptr;
     FontHandle font = HoldFont(opened);
     TTF_SetFontOutline(opened, outline);
     TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
-    s.open[key] = font;
+    s.open[key] = {font, s.fontUses};
     return font;
 }
 
@@ -353,6 +369,8 @@ void Fonts::Clear() {
 }
 
 size_t Fonts::cachedRuns() { return State().runs.size(); }
+
+size_t Fonts::openFonts() { return State().open.size(); }
 
 size_t Fonts::idleRunBytes() {
     size_t bytes = 0;

@@ -35,6 +35,9 @@ public:
     // makes a new run every frame, and those must not pile up.
     static constexpr size_t kIdleRunBytes = size_t{4} << 20;
     static size_t cachedRuns();
+    // Fonts kept open, one per style, size and outline; the least lately used closes first.
+    static constexpr size_t kMaxOpenFonts = 8;
+    static size_t openFonts();
     static size_t idleRunBytes();  // pixels of the cached runs no one else holds
     // Drops the cached runs and closes the fonts (runs still held elsewhere stay valid).
     static void Clear();

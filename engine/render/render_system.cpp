@@ -54,6 +54,13 @@ struct RenderSystem::CameraCache {
     // changed: when renderers at the top of the kept part come and go (a bird that settles and
     // flies off), the picture is remade from that part instead of from nothing.
     KeptPicture held, floor;
+    // The floor lies in `picture` itself: what its pixels were where the layers drawn over it
+    // since paint is kept, in the order kept, and put back last first makes the floor again.
+    struct UnderFloor {
+        Rect box;  // whole pixels of the picture, top-left origin
+        std::shared_ptr<Texture> pixels;
+    };
+    std::vector<UnderFloor> underFloor;
     uint64_t lastView = 0;  // the camera's placement in the last frame
     // What the screen showed of the kept picture after the last frame's copy.
     uint64_t shownHash = 0;
@@ -477,27 +484,22 @@ size_t SharedLayers(const Layers& layers, const Entries& list, size_t count) {
 }  // namespace
 
 // Makes the kept picture hold the first `prefix` still renderers, drawing as little as
-// it can: on top of what it holds when that is the start of the prefix, else on top of a copy
-// of its floor (the lower part that stayed the last time); only when the floor does not fit
-// either is it drawn from the background up. Layers are drawn in the same order onto the same
-// pixels either way, so the picture is the same as one drawn at once.
+// it can: on top of what it holds when that is the start of the prefix, else on top of its
+// floor (the lower part that stayed the last time, put back where layers were drawn over it);
+// only when the floor does not fit either is it drawn from the background up. Layers are drawn
+// in the same order onto the same pixels either way, so the picture is the same as one drawn
+// at once.
 void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, uint64_t view,
                                      const Affine2D& local) {
     KeptPicture& held = cache.held;
     KeptPicture& floor = cache.floor;
-    const int w = cache.picture->width(), h = cache.picture->height();
-    const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
     const auto fits = [&](const KeptPicture& p) {
-        return p.valid && p.view == view && p.texture && p.texture->width() == w && p.texture->height() == h &&
+        return p.valid && p.view == view && p.texture == cache.picture &&
                SharedLayers(p.layers, cache.still, prefix) == p.layers.size();
     };
-    const auto copyInto = [&](const std::shared_ptr<Texture>& from, const std::shared_ptr<Texture>& to) {
-        device_->SetTarget(to.get());
-        device_->SetClip(nullptr);
-        device_->Copy({from.get(), whole}, whole, 0, false, false, Color::White(), BlendMode::Opaque);
-    };
-    const auto drawInto = [&](const std::shared_ptr<Texture>& target, size_t from, size_t to) {
-        device_->SetTarget(target.get());
+    const auto drawInto = [&](size_t from, size_t to) {
+        if (floor.valid) KeepUnderFloor(cache, from, to, local);
+        device_->SetTarget(cache.picture.get());
         device_->SetClip(nullptr);
         DrawList(cache.still, from, to, local);
         stats_.keptLayersDrawn += static_cast<int>(to - from);
@@ -514,10 +516,11 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
         // What the picture still shares with the new prefix becomes the floor.
         const size_t shared = held.valid && held.view == view ? SharedLayers(held.layers, cache.still, prefix) : 0;
         if (fits(floor)) {
-            copyInto(floor.texture, cache.picture);
+            PutBackFloor(cache);
             from = floor.layers.size();
         } else {
-            floor.valid = false;
+            floor = {};
+            cache.underFloor.clear();
             device_->SetTarget(cache.picture.get());
             device_->SetClip(nullptr);
             device_->Clear(camera.backgroundColor);
@@ -525,20 +528,77 @@ void RenderSystem::RemakeKeptPicture(CameraCache& cache, const Camera& camera, s
         // A new floor only when the old one does not fit: one below the renderers that come and
         // go stays right for all of them.
         if (!floor.valid && shared > 0) {
-            drawInto(cache.picture, 0, shared);
+            drawInto(0, shared);
             from = shared;
-            if (!floor.texture || floor.texture->width() != w || floor.texture->height() != h)
-                floor.texture = Texture::CreateRenderTarget(w, h);
-            copyInto(cache.picture, floor.texture);
+            floor.texture = cache.picture;
             floor.view = view;
             layersUpTo(shared, floor.layers);
             floor.valid = true;
         }
     }
-    drawInto(cache.picture, from, prefix);
+    drawInto(from, prefix);
     layersUpTo(prefix, held.layers);
     held.view = view;
     held.valid = true;
+}
+
+// Before still layers are drawn over the floor, what the picture holds where they paint is
+// kept (a bird on a perch keeps a bird-sized part, not a copy of the whole picture). A layer that
+// may paint anywhere, or parts that would add up to more than a quarter of the picture, keep
+// the whole picture instead, and once it is kept nothing more is needed.
+void RenderSystem::KeepUnderFloor(CameraCache& cache, size_t from, size_t to, const Affine2D& local) {
+    const int w = cache.picture->width(), h = cache.picture->height();
+    const Rect whole{0, 0, static_cast<float>(w), static_cast<float>(h)};
+    std::vector<CameraCache::UnderFloor>& kept = cache.underFloor;
+    double area = 0;
+    for (const CameraCache::UnderFloor& part : kept) {
+        if (part.box == whole) return;
+        area += static_cast<double>(part.box.width) * part.box.height;
+    }
+    std::vector<Rect> boxes;
+    for (size_t i = from; i < to; ++i) {
+        Rect painted;
+        if (!cache.still[i].renderer->PaintedBounds(&painted)) {
+            boxes = {whole};
+            break;
+        }
+        const Rect r = ScreenBox(painted, local);  // y up from the picture's bottom
+        const float x0 = std::max(0.0f, std::floor(r.x)), x1 = std::min(whole.width, std::ceil(r.x + r.width));
+        const float y0 = std::max(0.0f, std::floor(whole.height - r.y - r.height));
+        const float y1 = std::min(whole.height, std::ceil(whole.height - r.y));
+        if (x1 <= x0 || y1 <= y0) continue;
+        boxes.push_back({x0, y0, x1 - x0, y1 - y0});
+        area += static_cast<double>(x1 - x0) * (y1 - y0);
+    }
+    if (area > 0.25 * w * h) boxes = {whole};
+    for (const Rect& box : boxes) {
+        auto pixels = Texture::CreateRenderTarget(static_cast<int>(box.width), static_cast<int>(box.height));
+        device_->SetTarget(pixels.get());
+        device_->SetClip(nullptr);
+        device_->Copy({cache.picture.get(), box}, {0, 0, box.width, box.height}, 0, false, false, Color::White(),
+                      BlendMode::Opaque);
+        kept.push_back({box, std::move(pixels)});
+    }
+}
+
+// The picture becomes its floor again: each kept part back where it was, the last kept first.
+void RenderSystem::PutBackFloor(CameraCache& cache) {
+    device_->SetTarget(cache.picture.get());
+    device_->SetClip(nullptr);
+    for (auto part = cache.underFloor.rbegin(); part != cache.underFloor.rend(); ++part) {
+        const Rect source{0, 0, part->box.width, part->box.height};
+        device_->Copy({part->pixels.get(), source}, part->box, 0, false, false, Color::White(), BlendMode::Opaque);
+    }
+    cache.underFloor.clear();
+}
+
+size_t RenderSystem::floorPixels() const {
+    size_t pixels = 0;
+    for (const auto& cache : caches_) {
+        for (const CameraCache::UnderFloor& part : cache->underFloor)
+            pixels += static_cast<size_t>(part.box.width) * static_cast<size_t>(part.box.height);
+    }
+    return pixels;
 }
 
 namespace {

@@ -98,6 +98,8 @@ public:
         bool drawn = false;       // the frame was drawn (drawing when changed may skip it)
     };
     const Stats& lastFrameStats() const { return stats_; }
+    // The pixels kept to put the kept pictures' floors back (tests).
+    size_t floorPixels() const;
     // Keeping still pictures can be turned off (to compare, or to hunt a drawing fault).
     void SetStaticCaching(bool on) { staticCaching_ = on; }
 
@@ -134,6 +136,8 @@ private:
                          const Affine2D& worldToScreen);
     void RemakeKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, uint64_t view,
                            const Affine2D& local);
+    void KeepUnderFloor(CameraCache& cache, size_t from, size_t to, const Affine2D& local);
+    void PutBackFloor(CameraCache& cache);
     void CopyKeptPicture(CameraCache& cache, const Camera& camera, Rect pixels);
     void DrawOverlays();
     void DrawIfStale();

@@ -1,10 +1,12 @@
 #include "game_session.h"
 
+#include "engine/automation/commands.h"
 #include "engine/automation/input_commands.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/scenes/scene_manager.h"
@@ -54,6 +56,11 @@ bool GameSession::RunUntilScene(const std::string& scene, double maxSeconds) {
     return true;
 }
 
+bool GameSession::Open(const std::string& message, const std::string& scene) {
+    world().bus().Post(nullptr, message);
+    return RunUntilScene(scene);
+}
+
 void GameSession::FinishGesture() {
     for (int guard = 0; guard < 100000 && engine::InstallInput().syntheticPointer().busy(); ++guard) Frames(1);
     Frames(1);  // the release is routed
@@ -82,10 +89,25 @@ engine::Vec2 GameSession::CentreOf(const std::string& path) {
 
 void GameSession::TapObject(const std::string& path) { Tap(CentreOf(path)); }
 
-std::vector<nlohmann::json> GameSession::Of(const std::string& ev) const {
+bool GameSession::TapObjectInOneFrame(const std::string& path) {
+    engine::CommandContext context;
+    context.source = engine::CommandContext::Source::Script;
+    context.origin = "test";
+    context.duringFrame = false;
+    return engine::Commands::Run("tap-object " + path, context).ok();
+}
+
+void GameSession::PressKey(const std::string& name) {
+    engine::Input::FeedKey(name, true);
+    Frames(1);
+    engine::Input::FeedKey(name, false);
+    Frames(1);
+}
+
+std::vector<nlohmann::json> GameSession::Of(const std::string& ev, size_t from) const {
     std::vector<nlohmann::json> out;
-    for (const auto& e : events_)
-        if (e["ev"] == ev) out.push_back(e);
+    for (size_t i = from; i < events_.size(); ++i)
+        if (events_[i]["ev"] == ev) out.push_back(events_[i]);
     return out;
 }
 

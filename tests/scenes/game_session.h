@@ -38,16 +38,25 @@ public:
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
     // Frames until `scene` is active and has had a second of its own; false if it never came.
     bool RunUntilScene(const std::string& scene, double maxSeconds = 10);
+    // Posts a message on the bus (as a menu button would) and runs until `scene` is up.
+    bool Open(const std::string& message, const std::string& scene);
     std::string activeScene();
 
     // Pointer gestures, played out before they return.
     void Tap(engine::Vec2 screen);
     void Hold(engine::Vec2 screen, float seconds);
     void TapObject(const std::string& path);
+    // A press and release on the object within the next frame, as the control command gives it
+    // (what follows the tap is left to the caller's frames); false when it could not be given.
+    bool TapObjectInOneFrame(const std::string& path);
     engine::Vec2 CentreOf(const std::string& path);
     engine::GameObject* Find(const std::string& path);
+    // A key pressed for one frame and released the next.
+    void PressKey(const std::string& name);
 
-    std::vector<nlohmann::json> Of(const std::string& ev) const;
+    // The trace events of a kind since event number `from`.
+    std::vector<nlohmann::json> Of(const std::string& ev, size_t from = 0) const;
+    size_t eventCount() const { return events_.size(); }
     void ClearEvents() { events_.clear(); }
 
 private:

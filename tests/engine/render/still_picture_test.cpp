@@ -5,6 +5,7 @@
 #include "engine/render/painter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -230,6 +231,91 @@ TEST_F(KeptPictureLayersTest, ATileThatComesAndGoesIsRedrawnOnTopOfTheOnesBelow)
     EXPECT_EQ(run.layersDrawn[50], 7) << "on the one-tile floor, which stays as it is";
 }
 
+
+// A square that does not say where it paints.
+class UnboundedTile final : public Renderer {
+    ENGINE_COMPONENT(UnboundedTile)
+public:
+    Rect worldBounds() const override {
+        const Vec3 p = transform().position();
+        return {p.x - 4, p.y - 4, 8, 8};
+    }
+    void Draw(Painter& painter, const Affine2D& worldToScreen) override {
+        painter.DrawSprite(*square, worldToScreen * transform().WorldMatrix(), color);
+    }
+    uint64_t DrawState() const override { return color.r > 0.5f ? 1 : 2; }
+    std::shared_ptr<Sprite> square = render_testing::SolidSprite({1, 1, 1, 0.6f}, 20, 20);
+    Color color = Color::White();
+};
+
+constexpr size_t kWholePicture = 100 * 200;
+
+struct FloorCase {
+    const char* what;
+    int extraSize;      // a further tile at the top that comes and goes (0: none)
+    bool extraBounded;  // it says where it paints
+    size_t leastKept, mostKept;  // the most pixels kept for the floor at any frame lies in here
+};
+
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.what; }
+
+class KeptFloorTest : public KeptPictureLayersTest, public ::testing::WithParamInterface<FloorCase> {};
+
+// The floor lies in the kept picture itself: only where the layers drawn over it paint is kept,
+// and put back in the opposite order. Two overlapping tiles at the top come and go in turns and
+// together, one joining the picture while the other is in it; every frame is the same as one
+// drawn without the kept picture. A layer that may paint anywhere, or one too big for parts,
+// keeps the whole picture instead.
+TEST_P(KeptFloorTest, KeepsOnlyWhatTheLayersOverItCover) {
+    const FloorCase& c = GetParam();
+    BuildScene();
+    SpriteRenderer* eight = world.Find("Tile8")->GetComponent<SpriteRenderer>();
+    SpriteRenderer* nine = world.Find("Tile9")->GetComponent<SpriteRenderer>();
+    Color* extra = nullptr;
+    if (c.extraSize > 0) {
+        GameObject* o = world.CreateObject("Extra");
+        o->transform().SetPosition({2, 3, 0});
+        Renderer* r = nullptr;
+        if (c.extraBounded) {
+            auto* sprite = o->AddComponent<SpriteRenderer>();
+            sprite->SetSprite(render_testing::SolidSprite({1, 1, 1, 0.6f}, c.extraSize, c.extraSize));
+            extra = &sprite->color;
+            r = sprite;
+        } else {
+            auto* tile = o->AddComponent<UnboundedTile>();
+            extra = &tile->color;
+            r = tile;
+        }
+        r->sortingLayerName = "Background";
+    }
+    const Vec3 eightAt = eight->transform().position(), nineAt = nine->transform().position();
+    const auto in = [](int f, int from, int to) { return f >= from && f < to; };
+    size_t most = 0;
+    const KeptAndPlain run = Run(80, [&](int f) {
+        mover->transform().SetPosition({-3 + 0.1f * f, -4 + 0.15f * f, 0});
+        const bool eightAway = in(f, 20, 21) || in(f, 40, 41) || in(f, 60, 61);
+        const bool nineAway = in(f, 10, 11) || in(f, 40, 41) || in(f, 52, 53);
+        eight->transform().SetPosition(eightAway ? eightAt + Vec3{0, 2.5f, 0} : eightAt);
+        nine->transform().SetPosition(nineAway ? nineAt + Vec3{-0.5f, 3, 0} : nineAt);
+        eight->color = in(f, 30, 80) ? Color{1, 1, 1, 1} : Color{0.8f, 0.5f, 0.2f, 1};
+        if (extra) *extra = in(f, 66, 67) ? Color{0.2f, 0.9f, 0.9f, 1} : Color{0.9f, 0.9f, 0.1f, 1};
+        most = std::max(most, render->floorPixels());
+    });
+    ExpectSameFrames(run);
+    EXPECT_GE(most, c.leastKept);
+    EXPECT_LE(most, c.mostKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floors, KeptFloorTest,
+    ::testing::Values(FloorCase{"two small tiles", 0, true, 20 * 20, 4 * 26 * 26},
+                      FloorCase{"a tile that may paint anywhere", 20, false, kWholePicture, kWholePicture + 4 * 26 * 26},
+                      FloorCase{"a tile bigger than a quarter", 80, true, kWholePicture, kWholePicture + 4 * 26 * 26}),
+    [](const ::testing::TestParamInfo<FloorCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
 
 // A crowd of overlapping movers (a balloon rain): where they were is put back from the kept
 // picture once, not once per box, and no trail is left anywhere.

@@ -76,6 +76,21 @@ TEST(FontsTest, SameKeySharesOneRunAndMeasureAgreesWithIt) {
     EXPECT_NE(Fonts::Render(other).get(), a.get());
 }
 
+// A text that scales (or fits its box) passes through many sizes, each a font of its own; only
+// the last few stay open, and the text keeps being drawn at every size.
+TEST(FontsTest, OnlyTheLastFewFontsUsedStayOpen) {
+    Fonts::Clear();
+    size_t most = 0;
+    for (int size = 20; size < 80; ++size) {
+        const auto run = Fonts::Render({"8 + 9", size, size / 10});
+        ASSERT_TRUE(run && run->fill) << size;
+        EXPECT_GT(Coverage(*run->fill), size) << size;
+        most = std::max(most, Fonts::openFonts());
+    }
+    EXPECT_GT(most, 1u);
+    EXPECT_LE(most, Fonts::kMaxOpenFonts);
+}
+
 // A text that scales makes a new run at every size it passes: the runs no one draws any more
 // are dropped, oldest first, past a budget of pixels; runs still drawn and the recently used stay.
 TEST(FontsTest, RunsNoLongerDrawnAreKeptOnlyUpToTheirBudget) {
