@@ -11,6 +11,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -62,6 +63,7 @@ struct RenderSystem::CameraCache {
     };
     std::vector<UnderFloor> underFloor;
     uint64_t lastView = 0;  // the camera's placement in the last frame
+    int framesStill = 0;    // frames in a row the placement stayed as in the one before
     // What the screen showed of the kept picture after the last frame's copy.
     uint64_t shownHash = 0;
     Rect shownPixels;
@@ -217,6 +219,7 @@ uint64_t RenderSystem::PictureSignature() {
 }
 
 void RenderSystem::DrawPreparedFrame() {
+    const auto start = std::chrono::steady_clock::now();
     stats_.drawn = true;
     const std::vector<Camera*>& cameras = ActiveCameras();
     device_->SetTarget(nullptr);
@@ -233,6 +236,7 @@ void RenderSystem::DrawPreparedFrame() {
     DrawGui();
     device_->Present();
     GUI::ResetState();
+    stats_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The list is kept while the world keeps its shape (no component added or removed, no object
@@ -438,12 +442,17 @@ void RenderSystem::ClearView(const Camera& camera, Rect pixels, bool wholeTarget
 bool RenderSystem::DrawKeptPicture(CameraCache& cache, const Camera& camera, size_t prefix, Rect pixels,
                                    const Affine2D& worldToScreen) {
     // While the camera moves or zooms every picture is new: drawn straight to the screen, the
-    // kept one would only add a copy.
+    // kept one would only add a copy. A zoom that steps with the fixed steps stands still for a
+    // frame now and then, and a picture made then is thrown away the frame after: one is made
+    // only once the camera has stood for a second frame, or when the one held is for this view.
     StateHash view;
     view.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor);
-    const bool moving = view.value() != cache.lastView;
+    cache.framesStill = view.value() == cache.lastView ? cache.framesStill + 1 : 0;
     cache.lastView = view.value();
-    if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1 || moving) return false;
+    const bool held = cache.valid && cache.held.valid && cache.held.view == view.value();
+    const bool standing = cache.framesStill >= 2 || held;
+    if (!staticCaching_ || prefix == 0 || !camera.clearToBackground || camera.backgroundColor.a < 1 || !standing)
+        return false;
     const int w = std::max(1, static_cast<int>(pixels.width)), h = std::max(1, static_cast<int>(pixels.height));
     StateHash key;
     key.Add(worldToScreen).Add(pixels.x).Add(pixels.y).Add(camera.backgroundColor).Add(static_cast<uint64_t>(prefix));

@@ -96,6 +96,7 @@ public:
         int guiDraws = 0;
         int partialCopies = 0;    // kept pictures put back only where drawn over
         bool drawn = false;       // the frame was drawn (drawing when changed may skip it)
+        double drawSeconds = 0;   // how long drawing and showing it took
     };
     const Stats& lastFrameStats() const { return stats_; }
     // The pixels kept to put the kept pictures' floors back (tests).

@@ -1,6 +1,7 @@
 #include "engine/runtime/platform_module.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/data/assets.h"
 #include "engine/input/input.h"
@@ -10,6 +11,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/frame_time_log.h"
 #include "engine/runtime/render_module.h"
 #include "engine/runtime/runtime.h"
 
@@ -27,6 +29,7 @@ struct Platform {
     std::unique_ptr<Window> window;
     std::unique_ptr<EventPump> pump;
     bool queueJustRead = false;  // the last wait ran out with no event waiting
+    std::unique_ptr<FrameTimeLog> frameTimes;
 };
 
 void InstallHeadless(Runtime& runtime) {
@@ -74,15 +77,18 @@ void InstallWindowed(Runtime& runtime) {
     platform->pump->onVisibility = [&render](bool visible) { render.SetHidden(!visible); };
     platform->pump->onExposed = [&render] { render.RequestRedraw(); };
     render.SetDrawWhenChanged(true);
+    platform->frameTimes = FrameTimeLog::FromEnvironment();
     FrameHooks hooks;
     // A wait that ran out has just read the display's queue, so the frame does not read it again.
     hooks.beforeFrame = [platform] {
+        if (platform->frameTimes) platform->frameTimes->FrameStarts();
         if (!platform->queueJustRead) platform->pump->Pump();
         platform->queueJustRead = false;
     };
     // The icon (vector art, read and rasterised) only after the first picture is up: until then
     // the window is blank, and nobody looks at its icon that soon.
-    hooks.afterFrame = [platform, icon = runtime.settings().windowIcon]() mutable {
+    hooks.afterFrame = [platform, &render, icon = runtime.settings().windowIcon]() mutable {
+        if (platform->frameTimes) platform->frameTimes->FrameEnds(render, Time::unscaledTimeAsDouble());
         if (icon.empty()) return;
         if (Status shown = platform->window->SetIcon(Assets::FullPath(icon)); !shown) Log::Warning(shown.error());
         icon.clear();

@@ -110,8 +110,22 @@ TEST_F(StillPictureTest, MovingTheCameraRedrawsTheKeptPicture) {
     EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
     EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
     Frames();
-    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1) << "once it stands, kept again";
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "one frame standing may be a pause in a zoom";
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0);
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 1) << "once it stands a second frame, kept again";
     EXPECT_EQ(render->lastFrameStats().renderersCached, 10) << "the last tile is out of view now";
+    EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
+    EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
+    // Back where the kept picture was made: it is copied at once, not drawn again.
+    cameraObject->transform().SetPosition({0, 0, 0});
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0);
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 0) << "made for the other place";
+    cameraObject->transform().SetPosition({-2, 0, 0});
+    Frames();
+    EXPECT_EQ(render->lastFrameStats().cacheRebuilds, 0) << "the picture held is for this place";
+    EXPECT_EQ(render->lastFrameStats().renderersCached, 10);
     EXPECT_TRUE(Near(At({-1.5f, -2.5f, 0}), before));
     EXPECT_TRUE(Near(At({-6.5f, -4.5f, 0}), kSky));
 }
@@ -348,8 +362,30 @@ TEST_F(KeptPictureLayersTest, AZoomingCameraDrawsStraightToTheScreen) {
         rebuilds.push_back(render->lastFrameStats().cacheRebuilds);  // the last frame's
     });
     ExpectSameFrames(run);
-    for (int f = 12; f <= 21; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
-    EXPECT_EQ(run.layersDrawn[21], 10) << "kept again the frame after it stopped";
+    for (int f = 12; f <= 22; ++f) EXPECT_EQ(rebuilds[f], 0) << "frame " << f - 1 << " made a kept picture";
+    EXPECT_EQ(run.layersDrawn[21], 0) << "one frame standing may be a pause in the zoom";
+    EXPECT_EQ(run.layersDrawn[22], 10) << "kept again the second frame it stands";
+}
+
+// A zoom that steps with the fixed steps (five a second at 50 a second in frames of 1/60 s)
+// stands still one frame in six: those frames draw straight too, and every frame is the same as
+// one drawn from nothing.
+TEST_F(KeptPictureLayersTest, AZoomThatPausesForAFrameKeepsDrawingStraight) {
+    BuildScene();
+    int made = 0;
+    std::vector<float> sizes;
+    for (int f = 0, step = 0; f < 40; ++f) {
+        if (f >= 10 && f % 6 != 3) ++step;
+        sizes.push_back(10 - 0.15f * static_cast<float>(std::min(step, 20)));  // moves in frames 10 to 32
+    }
+    const KeptAndPlain run = Run(static_cast<int>(sizes.size()), [&](int f) {
+        camera->orthographicSize = sizes[static_cast<size_t>(f)];
+        mover->transform().SetPosition({0.1f * static_cast<float>(f), 0, 0});
+        if (f > 10 && f <= 34) made += render->lastFrameStats().cacheRebuilds;  // frames 10 to 33
+    });
+    ExpectSameFrames(run);
+    EXPECT_EQ(made, 0) << "a kept picture made in a frame the zoom paused";
+    EXPECT_GT(run.cached.back(), 0) << "kept again once the zoom is over";
 }
 
 // A sun that moves every frame and sorts below a still hill and a flag: the hill and the flag stay
