@@ -29,6 +29,11 @@ public:
     // The tiles whose marked pixels all lie in the box are no longer marked.
     void UnmarkCovered(PixelBox box);
     void MarkTile(int band, int tile);
+    // Marks the pixels x0 <= x < x1, y0 <= y < y1 of one tile, counted from its top-left corner
+    // (for a caller that walks the tiles of a box itself).
+    void MarkInTile(int band, int tile, int x0, int y0, int x1, int y1) {
+        if (!all_) Add(band, tile, x0, y0, x1, y1);
+    }
     void UnmarkTile(int band, int tile);
     // The tile's pixels, within the picture.
     PixelBox TileBox(int band, int tile) const;

@@ -326,11 +326,14 @@ void SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
 void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
     if (box.empty()) return;
-    touched_.Mark(box);
-    overLayer_.Mark(box);
-    const int tw = touched_.tileWidth();
+    // One walk of the tiles for the three maps (a particle rain touches thousands of boxes a frame).
+    const int tw = touched_.tileWidth(), t0 = box.x0 / tw, t1 = (box.x1 - 1) / tw;
     for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
-        for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
+        const int top = b * kBandRows, y0 = std::max(box.y0 - top, 0), y1 = std::min(box.y1 - top, kBandRows);
+        for (int t = t0; t <= t1; ++t) {
+            const int left = t * tw, x0 = t == t0 ? box.x0 - left : 0, x1 = t == t1 ? box.x1 - left : tw;
+            touched_.MarkInTile(b, t, x0, y0, x1, y1);
+            overLayer_.MarkInTile(b, t, x0, y0, x1, y1);
             uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
             if (made) made = Then(made, draw);
         }
