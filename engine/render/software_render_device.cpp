@@ -767,8 +767,28 @@ void SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int hei
                 else ShowRow<false>(now, was, box.x0, box.x1, everything, first, last);
             }
         };
-        if (touched) touched->ForEachBox(band, compare);
-        else compare({0, y0, width, y1});
+        if (touched) {
+            // Boxes of neighbouring tiles are compared as one, over the rows of both: fewer and
+            // longer rows (pixels outside the marks are the ones shown, and compare the same).
+            PixelBox run{0, 0, 0, 0};
+            int last = -2;  // the tile run ends with
+            for (uint64_t bits = touched->BandBits(band); bits; bits &= bits - 1) {
+                const int tile = __builtin_ctzll(bits);
+                const PixelBox box = touched->MarkedBox(band, tile);
+                const bool next = tile == last + 1;
+                last = tile;
+                if (box.empty()) continue;
+                if (!run.empty() && next) {
+                    run = {run.x0, std::min(run.y0, box.y0), box.x1, std::max(run.y1, box.y1)};
+                    continue;
+                }
+                if (!run.empty()) compare(run);
+                run = box;
+            }
+            if (!run.empty()) compare(run);
+        } else {
+            compare({0, y0, width, y1});
+        }
         if (last >= first) bands.push_back({first, y0, last + 1, y1});
     }
 }

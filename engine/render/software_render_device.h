@@ -61,7 +61,8 @@ public:
     // Compares the frame with what is shown in bands of kBandRows rows and writes what differs
     // into `shown` (everything when `everything`), in one pass; returns, per band, the columns
     // from the first to past the last that changed. `touched` (tiles of a picture of this size)
-    // limits where to look to the boxes it marks; without it every pixel is compared.
+    // limits where to look to the boxes it marks (those of neighbouring tiles joined, over the
+    // rows of each); without it every pixel is compared.
     static constexpr int kBandRows = DirtyTiles::kRows;
     static std::vector<PixelBox> ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
                                              bool everything, const DirtyTiles* touched);

@@ -66,6 +66,36 @@ TEST(ShownBandsTest, OnlyTheColumnsTheDrawsTouchedAreCompared) {
     EXPECT_EQ(Changed(frame, shown, true, &touched).size(), 4u) << "a window that lost its picture gets all of it";
 }
 
+// Neighbouring tiles are compared together, over the rows either was drawn in: a change in
+// any tile's marks is found whatever its neighbours' rows.
+TEST(ShownBandsTest, NeighbouringTilesAreComparedOverTheRowsOfEach) {
+    struct Case {
+        const char* what;
+        int x, y;    // the one pixel changed
+        int x0, x1;  // the band's columns sent
+    };
+    const Case cases[] = {
+        {"in the first tile's rows", 5, 2, 5, 6},
+        {"below them, in the second tile's", 20, 9, 20, 21},
+        {"in the third tile, above the second's rows", 36, 0, 36, 37},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> frame(kW * kH, 0xFF000000u), shown;
+        Changed(frame, shown, true);
+        DirtyTiles touched;
+        touched.Resize(kW, kH);
+        touched.Clear();
+        touched.Mark({2, 1, 10, 3});    // tile 0, rows 1-2
+        touched.Mark({16, 6, 30, 12});  // tile 1, rows 6-11
+        touched.Mark({34, 0, 38, 2});   // tile 2, rows 0-1
+        frame[static_cast<size_t>(c.y) * kW + c.x] = 0xFF00FF00u;
+        const auto bands = Changed(frame, shown, false, &touched);
+        ASSERT_EQ(bands.size(), 1u) << c.what;
+        EXPECT_EQ(bands[0].x0, c.x0) << c.what;
+        EXPECT_EQ(bands[0].x1, c.x1) << c.what;
+    }
+}
+
 // A window surface of 0xAARRGGBB pixels whose rows are longer than the picture.
 TEST(ShownBandsTest, WritesTheWindowsLayoutAndLeavesItsRowEndsAlone) {
     constexpr int kPitch = kW + 3;
