@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/render/work_ahead.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -304,15 +305,50 @@ bool RasteriseStretchedArt(const std::string& svg, int ownWidth, int ownHeight, 
     return RasteriseStretched(svg, *width, *height, out);
 }
 
+// The last step RasterStep gives along a side of `side` pixels.
+int LargestStep(int side) {
+    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(side);
+    return static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
+}
+
 // The size step of a raster for drawing `scale` times the natural size along a side of `side`
 // pixels: the first step at least that big, but no bigger than the largest raster side.
 int RasterStep(float scale, int side) {
-    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(side);
-    const int largestStep = static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
-    return std::min(largestStep, static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
+    return std::min(LargestStep(side), static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
 }
 
 float StepScale(int step) { return std::exp2(static_cast<float>(step) / kRasterStepsPerOctave); }
+
+// A raster's size at the given steps of art ownWidth x ownHeight.
+std::pair<int, int> RasterSize(int ownWidth, int ownHeight, int stepAcross, int stepUp) {
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(ownWidth) * StepScale(stepAcross)))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(ownHeight) * StepScale(stepUp))))};
+}
+
+// A raster's pixels, made from the art alone (so on any thread).
+struct MadeRaster {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool made = false;
+};
+
+MadeRaster MakeRaster(const std::string& svg, bool stretchable, int ownWidth, int ownHeight, int width, int height) {
+    MadeRaster out;
+    if (stretchable) {
+        out.width = width, out.height = height;
+        out.made = RasteriseStretchedArt(svg, ownWidth, ownHeight, &out.width, &out.height, out.pixels);
+        return out;
+    }
+    SDL_Surface* surface = RasteriseSvg(svg, width, height);
+    if (!surface) return out;
+    out.width = surface->w, out.height = surface->h;
+    out.made = CopySurface(surface, out.pixels);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// Rasters made ahead wait in memory beside the budget of those in use, up to this much.
+constexpr size_t kAheadBytes = size_t{8} << 20;
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -338,12 +374,68 @@ struct Texture::VectorArt {
         size_t bytes;
     };
     std::vector<Raster> rasters;
+    // Art asked for one step after another the same way (drawn by a camera that zooms) has the
+    // next step's raster made ahead on the helper thread, so that the frame that crosses into it
+    // does not stop to rasterise all of a scene's art at once.
+    int lastStepAcross = 0, lastStepUp = 0;
+    bool madeOne = false;  // the last steps are those of a raster made
+    struct Next {
+        int stepAcross = 0, stepUp = 0;
+        size_t bytes = 0;  // as estimated
+        std::shared_ptr<WorkAhead::Job> job;
+        std::shared_ptr<MadeRaster> made;
+    };
+    Next next;
+    void DropNext() {
+        book().aheadBytes -= next.bytes;
+        next = {};
+    }
+    // The raster at these steps, from ahead when it was made there, else made now.
+    MadeRaster Make(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        MadeRaster made;
+        if (next.job && next.stepAcross == stepAcross && next.stepUp == stepUp) {
+            next.job->Take();
+            made = std::move(*next.made);
+            ++book().madeAhead;
+        } else {
+            const auto [w, h] = RasterSize(ownWidth, ownHeight, stepAcross, stepUp);
+            made = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
+        }
+        DropNext();
+        LookAhead(stepAcross, stepUp, ownWidth, ownHeight);
+        return made;
+    }
+    // One step on from the last raster made, the same way on both sides: the next one that way
+    // is started on the helper thread.
+    void LookAhead(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        const int dAcross = stepAcross - lastStepAcross, dUp = stepUp - lastStepUp;
+        const bool oneStep = madeOne && std::abs(dAcross) <= 1 && std::abs(dUp) <= 1 && (dAcross != 0 || dUp != 0) &&
+                             dAcross * dUp >= 0;
+        lastStepAcross = stepAcross, lastStepUp = stepUp, madeOne = true;
+        const int nextAcross = stepAcross + dAcross, nextUp = stepUp + dUp;
+        if (!oneStep || (nextAcross == 0 && nextUp == 0) || nextAcross > LargestStep(ownWidth) ||
+            nextUp > LargestStep(ownHeight))
+            return;
+        for (const Raster& r : rasters)
+            if (r.stepAcross == nextAcross && r.stepUp == nextUp) return;
+        const auto [w, h] = RasterSize(ownWidth, ownHeight, nextAcross, nextUp);
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        if (book().aheadBytes + bytes > kAheadBytes) return;
+        auto result = std::make_shared<MadeRaster>();
+        auto job = WorkAhead::Start([result, svg = svg, stretchable = stretchable, ownWidth, ownHeight, w = w, h = h] {
+            *result = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
+        });
+        next = {nextAcross, nextUp, bytes, std::move(job), std::move(result)};
+        book().aheadBytes += bytes;
+    }
 
     struct Book {
         std::vector<VectorArt*> arts;
         size_t bytes = 0;
         size_t budget = Texture::kRasterBudgetBytes;
         uint64_t uses = 0;
+        size_t aheadBytes = 0;  // of the rasters being made ahead
+        uint64_t madeAhead = 0;
     };
     // Never destroyed: art held by other statics (the asset cache) may go after it at exit.
     static Book& book() {
@@ -353,6 +445,7 @@ struct Texture::VectorArt {
     VectorArt() { book().arts.push_back(this); }
     ~VectorArt() {
         Book& b = book();
+        DropNext();
         for (const Raster& r : rasters) b.bytes -= r.bytes;
         b.arts.erase(std::find(b.arts.begin(), b.arts.end(), this));
     }
@@ -554,8 +647,11 @@ size_t Texture::rasterBytes() { return VectorArt::book().bytes; }
 
 uint64_t Texture::rasterUses() { return VectorArt::book().uses; }
 
+uint64_t Texture::rastersMadeAhead() { return VectorArt::book().madeAhead; }
+
 void Texture::DropRastersUnusedSince(uint64_t uses) {
     for (VectorArt* art : VectorArt::book().arts) {
+        art->DropNext();
         for (auto it = art->rasters.begin(); it != art->rasters.end();) {
             if (it->lastUse <= uses) {
                 VectorArt::book().bytes -= it->bytes;
@@ -594,24 +690,11 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
             return *raster.texture;
         }
     }
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * StepScale(stepAcross))));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * StepScale(stepUp))));
-    std::shared_ptr<Texture> raster;
-    if (art.stretchable) {
-        int rasterW = w, rasterH = h;
-        auto pixels = std::make_shared<std::vector<uint32_t>>();
-        if (!RasteriseStretchedArt(art.svg, width_, height_, &rasterW, &rasterH, *pixels)) return *this;
-        raster.reset(new Texture(rasterW, rasterH, name_, false));
-        raster->pixels_ = std::move(pixels);
-        raster->Publish();
-    } else {
-        SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
-        if (!surface) return *this;
-        raster.reset(new Texture(surface->w, surface->h, name_));
-        const bool copied = CopySurface(surface, *raster->pixels_);
-        SDL_FreeSurface(surface);
-        if (!copied) return *this;
-    }
+    MadeRaster made = art.Make(stepAcross, stepUp, width_, height_);
+    if (!made.made) return *this;
+    std::shared_ptr<Texture> raster(new Texture(made.width, made.height, name_, false));
+    raster->pixels_ = std::make_shared<std::vector<uint32_t>>(std::move(made.pixels));
+    raster->Publish();
     raster->rasterScale_ = {static_cast<float>(raster->width_) / static_cast<float>(width_),
                             static_cast<float>(raster->height_) / static_cast<float>(height_)};
     if (art.rasters.size() >= kMaxRasters) {

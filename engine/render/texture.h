@@ -89,6 +89,8 @@ public:
     // dropped: what a scene left behind, once the next one has drawn (SceneMemory).
     static uint64_t rasterUses();
     static void DropRastersUnusedSince(uint64_t uses);
+    // Rasters taken from those made ahead (art drawn one size step after another), so far.
+    static uint64_t rastersMadeAhead();
     // False while the pixels of vector art at its natural size have not been needed yet.
     bool hasPixels() const { return pixels_ != nullptr; }
 

@@ -4,6 +4,7 @@
 #include "support/trace_capture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using namespace engine;
@@ -453,6 +454,35 @@ TEST_F(TextureTest, AHugeRequestIsCappedNotFailed) {
     EXPECT_GE(big.width(), 1024);
     EXPECT_EQ(&art->RasterFor(0, 0), art.get());
     EXPECT_EQ(&art->RasterFor(-5, std::nanf("")), art.get());
+}
+
+// Art drawn one size step after another the same way (a camera zooming in on the scene) has
+// the next step's raster made ahead on the helper thread; what is taken from there is the very
+// raster made when asked, and sizes asked out of turn make nothing ahead.
+TEST(VectorArtTest, ArtDrawnStepByStepBiggerHasTheNextRasterMadeAhead) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+        "<rect width=\"20\" height=\"20\" fill=\"#00ff00\"/><circle cx=\"28\" cy=\"9\" r=\"7\" fill=\"#0000ff\"/></svg>";
+    auto zoomed = Texture::FromSvg(svg, "zoomed.svg");
+    ASSERT_TRUE(zoomed) << zoomed.error();
+    const uint64_t before = Texture::rastersMadeAhead();
+    // A quarter octave bigger each time: from twice the art's size to four times.
+    for (int step = 4; step <= 8; ++step) {
+        const float scale = std::exp2(static_cast<float>(step) / 4);
+        const Texture& raster = (*zoomed)->RasterFor(40 * scale, 20 * scale);
+        auto direct = Texture::FromSvg(svg, "direct.svg");  // asked at this size alone
+        const Texture& expected = (*direct)->RasterFor(40 * scale, 20 * scale);
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_EQ(raster.width(), expected.width());
+        ASSERT_EQ(raster.height(), expected.height());
+        EXPECT_TRUE(raster.raw() == expected.raw());
+        EXPECT_FLOAT_EQ(raster.rasterScale().x, expected.rasterScale().x);
+    }
+    // The first two steps show the way; the three after were made ahead.
+    EXPECT_EQ(Texture::rastersMadeAhead() - before, 3u);
+    // Back down and out of turn: nothing is taken from ahead.
+    for (float scale : {1.5f, 8.0f, 3.0f}) (void)(*zoomed)->RasterFor(40 * scale, 20 * scale);
+    EXPECT_EQ(Texture::rastersMadeAhead() - before, 3u);
 }
 
 }  // namespace
