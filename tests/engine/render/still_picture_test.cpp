@@ -2,6 +2,7 @@
 // once, and the frames must be the same as without the kept picture.
 #include "render_fixture.h"
 
+#include "engine/platform/screen.h"
 #include "engine/render/painter.h"
 
 #include <algorithm>
@@ -17,9 +18,10 @@ namespace {
 class StillPictureTest : public render_testing::RenderTest {
 protected:
     std::vector<uint32_t> Frame() {
-        std::vector<uint32_t> pixels(100 * 200);
-        render->device()->SetTarget(nullptr);
-        EXPECT_TRUE(render->device()->ReadPixels(0, 0, 100, 200, pixels.data()));
+        RenderDevice& device = *render->device();
+        std::vector<uint32_t> pixels(static_cast<size_t>(device.width()) * device.height());
+        device.SetTarget(nullptr);
+        EXPECT_TRUE(device.ReadPixels(0, 0, device.width(), device.height(), pixels.data()));
         for (uint32_t& p : pixels) p |= 0xFF000000u;
         return pixels;
     }
@@ -330,6 +332,37 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* p = info.param.what; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
+
+// The window changes size while a floor is kept: the picture is made afresh at the new size (the
+// parts kept for the floor belong to the old picture), a new floor is kept in it, and every frame
+// is the one drawn without the kept picture.
+TEST_F(KeptPictureLayersTest, AResizedWindowMakesItsFloorAfresh) {
+    BuildScene();
+    SpriteRenderer* eight = world.Find("Tile8")->GetComponent<SpriteRenderer>();
+    const Vec3 perch = eight->transform().position();
+    const auto size = [&](int w, int h) {
+        if (render->device()->width() == w && render->device()->height() == h) return;
+        render->device()->Resize(w, h);
+        Screen::SetSize(w, h);
+        render->RequestRedraw();
+    };
+    size_t keptBefore = 0, keptAfter = 0;
+    const KeptAndPlain run = Run(60, [&](int f) {
+        if (f < 30) size(100, 200);
+        else size(140, 160);
+        mover->transform().SetPosition({-3 + 0.1f * f, -4 + 0.15f * f, 0});
+        const bool away = f == 10 || f == 20 || f == 40 || f == 50;
+        eight->transform().SetPosition(away ? perch + Vec3{0.5f, 2, 0} : perch);
+        (f < 30 ? keptBefore : keptAfter) = std::max(f < 30 ? keptBefore : keptAfter, render->floorPixels());
+    });
+    size(100, 200);
+    ExpectSameFrames(run);
+    EXPECT_EQ(run.kept[59].size(), 140u * 160u);
+    EXPECT_GT(keptBefore, 0u);
+    EXPECT_GT(keptAfter, 0u);
+    EXPECT_LT(keptAfter, 140u * 160u / 4) << "a new floor of parts, not the whole picture";
+    EXPECT_EQ(run.layersDrawn[50], 0) << "the floor is put back, nothing drawn";
+}
 
 // A crowd of overlapping movers (a balloon rain): where they were is put back from the kept
 // picture once, not once per box, and no trail is left anywhere.
