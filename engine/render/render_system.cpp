@@ -200,10 +200,7 @@ void RenderSystem::PrepareFrame() {
 uint64_t RenderSystem::PictureSignature() {
     StateHash h;
     h.Add(static_cast<int32_t>(device_->width())).Add(static_cast<int32_t>(device_->height()));
-    for (Renderer* r : renderers_) {
-        if (r->lastChangeFrame == frame_ && r->DrawState() == Renderer::kAlwaysChanging) h.Add(static_cast<uint64_t>(frame_));
-        h.Add(static_cast<const void*>(r)).Add(r->lastStateHash);
-    }
+    h.Add(renderersSignature_);
     for (const Camera* c : ActiveCameras()) {
         h.Add(static_cast<const void*>(c)).Add(static_cast<const void*>(c->targetTexture.get())).Add(c->depth);
         h.Add(c->WorldToScreenMatrix()).Add(c->backgroundColor).Add(c->clearToBackground).Add(c->cullingMask);
@@ -242,27 +239,50 @@ void RenderSystem::DrawPreparedFrame() {
     stats_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The list is kept while the world keeps its shape (no component added or removed).
+// The list is kept while the world keeps its shape (no component added or removed, no object
+// moved to another parent), and with it the sorting groups above each renderer: only whether
+// they are switched on can change meanwhile.
 void RenderSystem::CollectRenderers() {
     World* world = world_ ? world_ : World::CurrentOrNull();
     if (world && world == collectedFrom_ && world->shapeVersion() == collectedShape_) return;
     renderers_.clear();
+    groupsAbove_.clear();
+    groupLinks_.clear();
     collectedFrom_ = world;
     if (!world) return;
     collectedShape_ = world->shapeVersion();
     for (Component* c : world->allComponents()) {
-        if (auto* r = dynamic_cast<Renderer*>(c)) renderers_.push_back(r);
+        auto* r = dynamic_cast<Renderer*>(c);
+        if (!r) continue;
+        renderers_.push_back(r);
+        const auto first = static_cast<uint32_t>(groupLinks_.size());
+        for (const Transform* t = &r->transform(); t; t = t->parent()) {
+            if (const auto* group = t->gameObject()->GetComponent<SortingGroup>()) groupLinks_.push_back(group);
+        }
+        groupsAbove_.push_back({first, static_cast<uint32_t>(groupLinks_.size())});
     }
+}
+
+// As SortingGroup::Of, from the groups collected with the renderers.
+const SortingGroup* RenderSystem::GroupOf(size_t renderer) const {
+    const auto [first, end] = groupsAbove_[renderer];
+    for (uint32_t i = end; i-- > first;) {
+        if (groupLinks_[i]->enabled()) return groupLinks_[i];
+    }
+    return nullptr;
 }
 
 // A renderer whose picture (transform, sorting, look, visibility) differs from the last frame's
 // is marked as changed now.
 void RenderSystem::UpdateChangeMarks() {
+    StateHash all;
     for (Renderer* r : renderers_) {
         const uint64_t look = r->DrawState();
         const bool visible = r->isVisible();
+        const auto layerIndex = static_cast<uint32_t>(Renderer::SortingLayerIndex(r->sortingLayerName));
         StateHash h;
-        h.Add(look).Add(visible).Add(r->sortingOrder).Add(static_cast<int32_t>(Renderer::SortingLayerIndex(r->sortingLayerName)));
+        h.Add(look).Add(static_cast<uint64_t>(static_cast<uint32_t>(r->sortingOrder)) | uint64_t{layerIndex} << 32 |
+                        uint64_t{visible} << 40);
         h.Add(static_cast<int32_t>(r->gameObject()->layer()));
         if (visible) h.Add(r->transform().WorldMatrix());
         const uint64_t hash = h.value();
@@ -270,7 +290,10 @@ void RenderSystem::UpdateChangeMarks() {
             r->lastStateHash = hash;
             r->lastChangeFrame = frame_;
         }
+        if (look == Renderer::kAlwaysChanging) all.Add(static_cast<uint64_t>(frame_));
+        all.Add(static_cast<const void*>(r)).Add(r->lastStateHash);
     }
+    renderersSignature_ = all.value();
 }
 
 const std::vector<Camera*>& RenderSystem::ActiveCameras() {
@@ -302,13 +325,15 @@ void RenderSystem::BuildList(const Camera& camera, const std::vector<Renderer*>&
                              std::vector<Entry>& out) const {
     out.clear();
     const Rect view = camera.worldRect();
-    for (Renderer* r : renderers) {
+    const bool collected = &renderers == &renderers_;
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
         if (!r->isVisible()) continue;
         const int layer = r->gameObject()->layer();
         if (layer >= 0 && layer < 32 && !(camera.cullingMask & (1u << layer))) continue;
         if (!Overlaps(r->worldBounds(), view)) continue;
         const int ownLayer = Renderer::SortingLayerIndex(r->sortingLayerName);
-        if (const SortingGroup* group = SortingGroup::Of(*r)) {
+        if (const SortingGroup* group = collected ? GroupOf(i) : SortingGroup::Of(*r)) {
             out.push_back({Renderer::SortingLayerIndex(group->sortingLayerName), group->sortingOrder,
                            group->creationIndex(), ownLayer, r->sortingOrder, r->creationIndex(), r});
         } else {
@@ -590,14 +615,20 @@ namespace {
 // covered: in bands of rows, from the leftmost to the rightmost area that reaches into each
 // (boxes that overlap, as a crowd of balloons does, are copied once, not once each). Whole
 // pixels, a pixel wider each way, so that smoothed edges are covered.
-std::vector<Rect> RestoredParts(const std::vector<Rect>& areas, const Rect& dest) {
+// `spans` is room for the bands' columns, kept from frame to frame as `parts` is.
+void RestoredParts(const std::vector<Rect>& areas, const Rect& dest, std::vector<std::pair<int, int>>& spans,
+                   std::vector<Rect>& parts) {
     constexpr int kBand = 16;
     const auto whole = [](float v) { return v == std::floor(v); };
-    if (!whole(dest.x) || !whole(dest.y) || !whole(dest.width) || !whole(dest.height)) return {dest};
+    parts.clear();
+    if (!whole(dest.x) || !whole(dest.y) || !whole(dest.width) || !whole(dest.height)) {
+        parts.push_back(dest);
+        return;
+    }
     const int top = static_cast<int>(dest.y), bottom = static_cast<int>(dest.y + dest.height);
     const int left = static_cast<int>(dest.x), right = static_cast<int>(dest.x + dest.width);
     const int bands = std::max(0, (bottom - top + kBand - 1) / kBand);
-    std::vector<std::pair<int, int>> spans(static_cast<size_t>(bands), {right, left});
+    spans.assign(static_cast<size_t>(bands), {right, left});
     for (const Rect& a : areas) {
         const int x0 = std::max(left, static_cast<int>(std::floor(a.x)) - 1);
         const int x1 = std::min(right, static_cast<int>(std::ceil(a.x + a.width)) + 1);
@@ -609,7 +640,6 @@ std::vector<Rect> RestoredParts(const std::vector<Rect>& areas, const Rect& dest
             spans[b].second = std::max(spans[b].second, x1);
         }
     }
-    std::vector<Rect> parts;
     for (int b = 0; b < bands; ++b) {
         const auto [x0, x1] = spans[b];
         if (x1 <= x0) continue;
@@ -622,7 +652,6 @@ std::vector<Rect> RestoredParts(const std::vector<Rect>& areas, const Rect& dest
         }
         parts.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)});
     }
-    return parts;
 }
 }  // namespace
 
@@ -637,8 +666,9 @@ void RenderSystem::CopyKeptPicture(CameraCache& cache, const Camera& camera, Rec
     areas.clear();
     if (tracked) device_->TakeDrawnAreas(&everything, areas);
     const bool same = cache.shownHash == cache.pictureHash && cache.shownPixels == pixels;
-    std::vector<Rect> parts;
-    if (tracked && same && !everything) parts = RestoredParts(areas, dest);
+    std::vector<Rect>& parts = restoredParts_;
+    parts.clear();
+    if (tracked && same && !everything) RestoredParts(areas, dest, restoredSpans_, parts);
     float area = 0;
     for (const Rect& p : parts) area += p.width * p.height;
     if (tracked && same && !everything && area < 0.8f * pixels.width * pixels.height) {

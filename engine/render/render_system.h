@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,7 @@ namespace engine {
 class Camera;
 class Painter;
 class Renderer;
+class SortingGroup;
 class Texture;
 class World;
 
@@ -120,6 +122,7 @@ private:
     struct Overlay;
     struct Entry;
     void CollectRenderers();
+    const SortingGroup* GroupOf(size_t renderer) const;  // renderers_[renderer]'s
     void UpdateChangeMarks();
     void PrepareFrame();
     void DrawPreparedFrame();
@@ -145,6 +148,10 @@ private:
     World* world_ = nullptr;
     std::unique_ptr<RenderDevice> device_;
     std::vector<Renderer*> renderers_;
+    // The sorting groups on each renderer's object and its ancestors, nearest first: for
+    // renderers_[i], groupLinks_[groupsAbove_[i].first .. groupsAbove_[i].second).
+    std::vector<std::pair<uint32_t, uint32_t>> groupsAbove_;
+    std::vector<const SortingGroup*> groupLinks_;
     const World* collectedFrom_ = nullptr;  // renderers_ is that world's at that shape
     uint64_t collectedShape_ = 0;
     std::vector<Overlay> overlays_;
@@ -154,6 +161,8 @@ private:
     std::vector<GuiDraw> gui_;
     std::vector<std::unique_ptr<CameraCache>> caches_;
     std::vector<Rect> drawnAreas_;  // the screen areas drawn since the kept picture was last put back
+    std::vector<Rect> restoredParts_;  // what of the kept picture is put back (room kept between frames)
+    std::vector<std::pair<int, int>> restoredSpans_;
     Stats stats_;
     bool staticCaching_ = true;
     bool drawEveryFrame_ = true;
@@ -162,6 +171,7 @@ private:
     bool redrawAsked_ = true;
     bool hidden_ = false;
     uint64_t shownSignature_ = 0;
+    uint64_t renderersSignature_ = 0;  // every renderer with its change mark, as of UpdateChangeMarks
     int quietFrames_ = 0;
     bool frameStale_ = false;            // on demand: frames have passed since the last drawing
     std::vector<GuiDraw> pendingGui_;    // on demand: the last frame's immediate-mode draws

@@ -14,6 +14,7 @@
 #include "engine/core/transform.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace engine {
@@ -74,10 +75,18 @@ public:
     StateHash& Add(int32_t v) { return Add(&v, sizeof v); }
     StateHash& Add(bool v) { return Add(&v, sizeof v); }
     StateHash& Add(const void* pointer) { return Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer))); }
-    StateHash& Add(Color c) { return Add(c.r).Add(c.g).Add(c.b).Add(c.a); }
-    StateHash& Add(const Affine2D& m) { return Add(m.a).Add(m.b).Add(m.c).Add(m.d).Add(m.tx).Add(m.ty); }
+    // Two floats to a word: the render system sums up every renderer every frame.
+    StateHash& Add(Color c) { return Add(Pair(c.r, c.g)).Add(Pair(c.b, c.a)); }
+    StateHash& Add(const Affine2D& m) { return Add(Pair(m.a, m.b)).Add(Pair(m.c, m.d)).Add(Pair(m.tx, m.ty)); }
     StateHash& Add(const std::string& s) { return Add(s.data(), s.size()).Add(static_cast<uint64_t>(s.size())); }
     uint64_t value() const { return value_ == Renderer::kAlwaysChanging ? 1 : value_; }
+
+    static uint64_t Pair(float low, float high) {
+        uint32_t a, b;
+        std::memcpy(&a, &low, sizeof a);
+        std::memcpy(&b, &high, sizeof b);
+        return a | uint64_t{b} << 32;
+    }
 
 private:
     uint64_t value_ = 1469598103934665603ull;

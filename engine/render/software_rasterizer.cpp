@@ -96,6 +96,57 @@ struct Source {
     int x0, y0, x1, y1;  // the region's texels, x0 <= x < x1
 };
 
+// Blending or adding a pixel of alpha 0 (tinted or not) leaves the target's pixel as it was.
+bool ClearChangesNothing(BlendMode blend) { return blend == BlendMode::Blend || blend == BlendMode::Add; }
+
+// For each of h rows of w pixels (`stride` apart), the columns from its first to past its last
+// pixel of alpha above 0 (from == to for a row all clear). Each row is looked at from both
+// ends, so an opaque picture costs two pixels a row.
+void FindClearEnds(const uint32_t* rows, int stride, int w, int h, std::vector<int>& from, std::vector<int>& to) {
+    from.resize(static_cast<size_t>(h));
+    to.resize(static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = rows + static_cast<size_t>(y) * stride;
+        int a = 0, b = w;
+        while (a + 4 <= b && ((row[a] | row[a + 1] | row[a + 2] | row[a + 3]) >> 24) == 0) a += 4;  // four clear
+        while (a < b && (row[a] >> 24) == 0) ++a;
+        while (b > a && (row[b - 1] >> 24) == 0) --b;
+        from[y] = a, to[y] = b;
+    }
+}
+
+// The clear ends of a source region's rows (columns from the region's left), for the regions
+// last drawn: the same sprites are drawn frame after frame. Keyed by the texture's serial,
+// which no other pixels ever share.
+struct ClearEnds {
+    const uint32_t* pixels = nullptr;
+    uint64_t serial = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    uint64_t used = 0;
+    std::vector<int> from, to;
+};
+
+const ClearEnds& ClearEndsOf(const Source& s, uint64_t serial) {
+    constexpr size_t kKept = 64;
+    thread_local std::vector<ClearEnds> kept;
+    thread_local uint64_t clock = 0;
+    ++clock;
+    for (ClearEnds& k : kept) {
+        if (k.serial == serial && k.pixels == s.pixels && k.x0 == s.x0 && k.y0 == s.y0 && k.x1 == s.x1 && k.y1 == s.y1) {
+            k.used = clock;
+            return k;
+        }
+    }
+    if (kept.size() < kKept) kept.emplace_back();
+    ClearEnds& slot =
+        *std::min_element(kept.begin(), kept.end(), [](const ClearEnds& a, const ClearEnds& b) { return a.used < b.used; });
+    slot.pixels = s.pixels, slot.serial = serial, slot.used = clock;
+    slot.x0 = s.x0, slot.y0 = s.y0, slot.x1 = s.x1, slot.y1 = s.y1;
+    FindClearEnds(s.pixels + static_cast<size_t>(s.y0) * s.width + s.x0, s.width, s.x1 - s.x0, s.y1 - s.y0, slot.from,
+                  slot.to);
+    return slot;
+}
+
 #if defined(__SSE2__)
 // Four pixels at once: the tint multiplied in, then src over dst, channels in 16-bit lanes.
 PIXEL_INLINE __m128i ModulateHalf(__m128i pixels16, __m128i tint16) {
@@ -109,9 +160,10 @@ PIXEL_INLINE __m128i OverHalf(__m128i src16, __m128i dst16) {
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i keepColour = _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255);
     const __m128i s = _mm_or_si128(_mm_and_si128(src16, keepColour), alphaLane);
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dst16, inverse));
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, alpha), _mm_mullo_epi16(dst16, inverse));
+    // x / 255 rounded as DivideLanes does it: for x + 128 below 65536, (y + (y >> 8)) >> 8 is
+    // (y * 257) >> 16, one multiply.
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 PIXEL_INLINE __m128i Over4(__m128i src, __m128i dst, bool tinted, __m128i tint16) {
@@ -275,16 +327,24 @@ bool Unscaled(const Source& s, const Parallelogram& p) {
            Whole(p.origin.y);
 }
 
-bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                  BlendMode blend) {
+bool DrawUnscaled(PixelTarget t, PixelBox clip, const Source& s, uint64_t serial, const Parallelogram& p,
+                  const Tint& tint, BlendMode blend, bool skipClearEnds) {
     if (!Unscaled(s, p)) return false;
     const int w = s.x1 - s.x0, h = s.y1 - s.y0;
     const int ox = static_cast<int>(p.origin.x), oy = static_cast<int>(p.origin.y);
     const PixelBox box = Intersect(clip, {ox, oy, ox + w, oy + h});
+    if (box.empty()) return true;
+    const ClearEnds* ends = skipClearEnds && ClearChangesNothing(blend) ? &ClearEndsOf(s, serial) : nullptr;
     for (int y = box.y0; y < box.y1; ++y) {
-        const uint32_t* src = s.pixels + static_cast<size_t>(s.y0 + y - oy) * s.width + (s.x0 + box.x0 - ox);
-        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
-        const int n = box.x1 - box.x0;
+        int x0 = box.x0, x1 = box.x1;
+        if (ends) {
+            x0 = std::max(x0, ox + ends->from[y - oy]);
+            x1 = std::min(x1, ox + ends->to[y - oy]);
+            if (x1 <= x0) continue;
+        }
+        const uint32_t* src = s.pixels + static_cast<size_t>(s.y0 + y - oy) * s.width + (s.x0 + x0 - ox);
+        uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + x0;
+        const int n = x1 - x0;
         if (blend == BlendMode::Opaque && tint.identity()) std::memcpy(dst, src, static_cast<size_t>(n) * 4);
         else BlendRow(dst, src, n, tint, blend);
     }
@@ -343,10 +403,11 @@ struct Columns {
 #endif
 };
 
-// out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]) for i in [0, n).
-void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, int n) {
+// out[i] = Lerp(mixed[left[i]], mixed[left[i] + 1], weight[i]) for i in [from, to).
+void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, int from, int to) {
     const int* left = columns.left.data();
-    int i = 0;
+    const int n = to;
+    int i = from;
 #if defined(__SSE2__)
     const uint64_t* w4 = columns.weight4.data();
     for (; i + 4 <= n; i += 4) {
@@ -357,13 +418,13 @@ void LerpColumns(uint32_t* out, const uint32_t* mixed, const Columns& columns, i
             a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0));
             b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m0 + 1));
         } else {
-            const uint32_t* m1 = mixed + left[i + 1];
-            const uint32_t* m2 = mixed + left[i + 2];
-            const uint32_t* m3 = mixed + left[i + 3];
-            a = _mm_set_epi32(static_cast<int>(m3[0]), static_cast<int>(m2[0]), static_cast<int>(m1[0]),
-                              static_cast<int>(m0[0]));
-            b = _mm_set_epi32(static_cast<int>(m3[1]), static_cast<int>(m2[1]), static_cast<int>(m1[1]),
-                              static_cast<int>(m0[1]));
+            // Each pixel's texel and the next in one load; two pixels' pairs side by side, then
+            // the first texels and the next ones gathered apart.
+            const auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + left[i + k])); };
+            const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+            const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+            a = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+            b = _mm_castps_si128(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
         }
         const __m128i zero = _mm_setzero_si128();
         const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w4 + i));
@@ -425,27 +486,69 @@ public:
 
     // The pixels of target row y from box.x0 to box.x1, before tint and blending.
     void Row(int y, uint32_t* out) {
-        MixRows(y);
+        MixRows(RowsAt(y));
         MixColumns(out);
     }
 
-    // The two source rows target row y lies between, mixed: span() texels, the ones it reads.
-    const uint32_t* MixRows(int y) {
-        const Source& s = *s_;
-        const int regionH = s.y1 - s.y0;
+    // The source rows (from the region's top) target row y lies between, and the weight
+    // (out of 256) towards the lower one.
+    struct RowPair {
+        int top, bottom;
+        uint32_t weight;
+    };
+    RowPair RowsAt(int y) const {
+        const int regionH = s_->y1 - s_->y0;
         const double v = std::clamp((y + 0.5 - p_->origin.y) / p_->down.y * regionH - 0.5, 0.0, regionH - 1.0);
         const int ty = static_cast<int>(v);
-        const auto fy = static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0));
-        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + ty) * s.width + s.x0 + first_;
-        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + std::min(ty + 1, regionH - 1)) * s.width + s.x0 + first_;
-        LerpRows(mixed_.data(), r0, r1, span_, fy);
-        mixed_[span_] = mixed_[span_ - 1];
+        return {ty, std::min(ty + 1, regionH - 1), static_cast<uint32_t>(std::min(255.0, (v - ty) * 256.0))};
+    }
+
+    // The two source rows mixed: span() texels, the ones the row reads; or only texels
+    // [from, to] of them (to may be span(), the copy of the last).
+    const uint32_t* MixRows(RowPair rows) { return MixRows(rows, 0, span_); }
+    const uint32_t* MixRows(RowPair rows, int from, int to) {
+        const Source& s = *s_;
+        const uint32_t* r0 = s.pixels + static_cast<size_t>(s.y0 + rows.top) * s.width + s.x0 + first_;
+        const uint32_t* r1 = s.pixels + static_cast<size_t>(s.y0 + rows.bottom) * s.width + s.x0 + first_;
+        const int last = std::min(to, span_ - 1);
+        LerpRows(mixed_.data() + from, r0 + from, r1 + from, last - from + 1, rows.weight);
+        if (to >= span_) mixed_[span_] = mixed_[span_ - 1];
         return mixed_.data();
     }
     int span() const { return span_; }
 
-    // The row's pixels from the texels the last MixRows mixed.
-    void MixColumns(uint32_t* out) { LerpColumns(out, mixed_.data(), columns_, box.x1 - box.x0); }
+    // Makes PixelsReading ready for this placement.
+    void FindReach() {
+        const int* left = columns_.left.data();
+        const int n = box.x1 - box.x0;
+        increasing_ = left[0] <= left[n - 1];
+        reach_.resize(static_cast<size_t>(span_) + 2);
+        // Along the row, left rises (or falls, mirrored) step by step: reach_[t] is the first
+        // pixel whose left is at least t (below t, mirrored).
+        int i = 0;
+        for (int t = 0; t <= span_ + 1; ++t) {
+            const int at = increasing_ ? t : span_ + 1 - t;
+            while (i < n && (increasing_ ? left[i] < at : left[i] >= at)) ++i;
+            reach_[static_cast<size_t>(at)] = i;
+        }
+    }
+    // The pixels [from, to) of a row that read a texel in [lo, hi) (columns from the region's
+    // left): pixel i mixes texel first + left[i] and the next one.
+    void PixelsReading(int lo, int hi, int& from, int& to) const {
+        const auto at = [&](int t) { return reach_[static_cast<size_t>(std::clamp(t, 0, span_ + 1))]; };
+        const int a = lo - 1 - first_, b = hi - first_;  // pixel i reads [lo, hi) when a <= left[i] < b
+        from = increasing_ ? at(a) : at(b);
+        to = std::max(from, increasing_ ? at(b) : at(a));
+    }
+    // The mixed texels pixels [from, to) read, as [lo, hi] (left is monotonic along the row).
+    void TexelsRead(int from, int to, int& lo, int& hi) const {
+        const int a = columns_.left[static_cast<size_t>(from)], b = columns_.left[static_cast<size_t>(to - 1)];
+        lo = std::min(a, b), hi = std::max(a, b) + 1;
+    }
+
+    // The row's pixels from the texels the last MixRows mixed (pixels [from, to) only).
+    void MixColumns(uint32_t* out) { MixColumns(out, 0, box.x1 - box.x0); }
+    void MixColumns(uint32_t* out, int from, int to) { LerpColumns(out, mixed_.data(), columns_, from, to); }
 
     PixelBox box;
 
@@ -455,6 +558,8 @@ private:
     Columns columns_;
     std::vector<uint32_t> mixed_;
     int first_ = 0, span_ = 0;
+    std::vector<int> reach_;
+    bool increasing_ = true;
 };
 
 bool OneColour(const uint32_t* texels, int n) {
@@ -475,8 +580,8 @@ void BlendOneColour(uint32_t* dst, int n, uint32_t c, const Tint& tint, BlendMod
     BlendRow(dst, scratch.data(), n, tint, blend);
 }
 
-bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parallelogram& p, const Tint& tint,
-                     BlendMode blend, bool oneColourRows) {
+bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, uint64_t serial, const Parallelogram& p,
+                     const Tint& tint, BlendMode blend, const DrawShortcuts& shortcuts) {
     thread_local AxisAlignedRows rows;
     thread_local std::vector<uint32_t> row;
     if (!rows.Prepare(clip, s, p)) return false;
@@ -484,17 +589,32 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, const Parall
     if (box.empty()) return true;
     const int n = box.x1 - box.x0;
     row.resize(static_cast<size_t>(n));
+    const ClearEnds* ends = shortcuts.skipClearEnds && ClearChangesNothing(blend) ? &ClearEndsOf(s, serial) : nullptr;
+    if (ends) rows.FindReach();
     for (int y = box.y0; y < box.y1; ++y) {
+        const AxisAlignedRows::RowPair pair = rows.RowsAt(y);
+        // The pixels from the first to the last that read a texel of alpha above 0 in either row.
+        int i0 = 0, i1 = n;
+        if (ends) {
+            const int lo = std::min(ends->from[pair.top], ends->from[pair.bottom]);
+            const int hi = std::max(ends->to[pair.top], ends->to[pair.bottom]);
+            if (lo >= hi) continue;
+            rows.PixelsReading(lo, hi, i0, i1);
+            if (i0 == i1) continue;
+        }
+        int j0 = 0, j1 = rows.span();
+        rows.TexelsRead(i0, i1, j0, j1);
+        const uint32_t* mixed = rows.MixRows(pair, j0, j1);
         uint32_t* dst = t.pixels + static_cast<size_t>(y) * t.width + box.x0;
-        const uint32_t* mixed = rows.MixRows(y);
         // Lerp(c, c, w) is c for every weight: a row read from texels of one colour is that colour.
         // Looked for only where the source is stretched across, so that the look costs little.
-        if (oneColourRows && rows.span() * 2 <= n && OneColour(mixed, rows.span())) {
-            BlendOneColour(dst, n, mixed[0], tint, blend, row);
+        const int texels = std::min(j1, rows.span() - 1) - j0 + 1;
+        if (shortcuts.oneColourRows && texels * 2 <= i1 - i0 && OneColour(mixed + j0, texels)) {
+            BlendOneColour(dst + i0, i1 - i0, mixed[j0], tint, blend, row);
             continue;
         }
-        rows.MixColumns(row.data());
-        BlendRow(dst, row.data(), n, tint, blend);
+        rows.MixColumns(row.data(), i0, i1);
+        BlendRow(dst + i0, row.data() + i0, i1 - i0, tint, blend);
     }
     return true;
 }
@@ -813,18 +933,28 @@ bool SoftwareRasterizer::Resample(PixelBox bounds, const Texture& texture, Rect 
     const int n = std::max(0, out.box.x1 - out.box.x0);
     out.pixels.resize(static_cast<size_t>(n) * std::max(0, out.box.y1 - out.box.y0));
     for (int y = out.box.y0; y < out.box.y1; ++y) rows.Row(y, out.pixels.data() + static_cast<size_t>(y - out.box.y0) * n);
+    FindClearEnds(out.pixels.data(), n, n, std::max(0, out.box.y1 - out.box.y0), out.from, out.to);
     return true;
 }
 
 void SoftwareRasterizer::DrawResampled(PixelTarget t, PixelBox clip, const Resampled& picture, Color tintColor,
-                                       BlendMode blend) {
+                                       BlendMode blend, const DrawShortcuts& shortcuts) {
     const Tint tint = ToTint(tintColor);
     if (DrawChangesNothing(tintColor, blend)) return;
     const PixelBox box = Intersect(Intersect(clip, {0, 0, t.width, t.height}), picture.box);
     const int w = picture.box.x1 - picture.box.x0;
+    const bool trim = shortcuts.skipClearEnds && ClearChangesNothing(blend) &&
+                      picture.from.size() == static_cast<size_t>(std::max(0, picture.box.y1 - picture.box.y0));
     for (int y = box.y0; y < box.y1; ++y) {
-        const uint32_t* src = picture.pixels.data() + static_cast<size_t>(y - picture.box.y0) * w + (box.x0 - picture.box.x0);
-        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + box.x0, src, box.x1 - box.x0, tint, blend);
+        int x0 = box.x0, x1 = box.x1;
+        if (trim) {
+            const size_t r = static_cast<size_t>(y - picture.box.y0);
+            x0 = std::max(x0, picture.box.x0 + picture.from[r]);
+            x1 = std::min(x1, picture.box.x0 + picture.to[r]);
+            if (x1 <= x0) continue;
+        }
+        const uint32_t* src = picture.pixels.data() + static_cast<size_t>(y - picture.box.y0) * w + (x0 - picture.box.x0);
+        BlendRow(t.pixels + static_cast<size_t>(y) * t.width + x0, src, x1 - x0, tint, blend);
     }
 }
 
@@ -876,8 +1006,8 @@ void SoftwareRasterizer::Draw(PixelTarget t, PixelBox clip, const Texture& textu
     const Source s = SourceOf(texture, sr);
     const Tint tint = ToTint(tintColor);
     if (clip.empty() || s.x1 <= s.x0 || s.y1 <= s.y0 || DrawChangesNothing(tintColor, blend)) return;
-    if (DrawUnscaled(t, clip, s, p, tint, blend)) return;
-    if (DrawAxisAligned(t, clip, s, p, tint, blend, shortcuts.oneColourRows)) return;
+    if (DrawUnscaled(t, clip, s, texture.serial(), p, tint, blend, shortcuts.skipClearEnds)) return;
+    if (DrawAxisAligned(t, clip, s, texture.serial(), p, tint, blend, shortcuts)) return;
 
     if (shortcuts.squareTurns) {
         const Parallelogram exact = Squared(p);

@@ -45,6 +45,10 @@ struct DrawShortcuts {
     // A scaled row whose source texels are all one colour (a sky's gradient stretched across)
     // is filled with that colour.
     bool oneColourRows = true;
+    // Blended or added, a texel of alpha 0 leaves its pixel as it was: the clear texels at
+    // either end of a source row (a round balloon's corners, a particle's, a string's sides)
+    // are neither resampled nor mixed in. The same pixels.
+    bool skipClearEnds = true;
 };
 
 class SoftwareRasterizer {
@@ -69,11 +73,14 @@ public:
     struct Resampled {
         PixelBox box;
         std::vector<uint32_t> pixels;  // box's rows, top first
+        // Per row, the columns (from box.x0) from the first to past the last pixel of alpha above 0.
+        std::vector<int> from, to;
     };
     // False when Draw would take another way for this placement (unscaled, turned, sheared).
     static bool Resample(PixelBox bounds, const Texture& source, Rect sourceRect, const Parallelogram& place,
                          Resampled& out);
-    static void DrawResampled(PixelTarget target, PixelBox clip, const Resampled& picture, Color tint, BlendMode blend);
+    static void DrawResampled(PixelTarget target, PixelBox clip, const Resampled& picture, Color tint, BlendMode blend,
+                              const DrawShortcuts& shortcuts = {});
 
     // Whether a fill of this colour, or a draw with this tint, leaves every pixel as it was (a
     // clear colour blended or added): such draws change nothing and need not be shown.

@@ -48,11 +48,12 @@ SoftwareRenderDevice::SoftwareRenderDevice(int width, int height, SDL_Window* wi
       frame_(static_cast<size_t>(width_) * height_, 0xFF000000u) {
     clip_ = WholeTarget();
     touched_.Resize(width_, height_);
-    layerTiles_.Resize(width_, height_);
-    layerTiles_.Clear();
+    overLayer_.Resize(width_, height_);
     made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
     shownMade_ = made_;
 }
+
+SoftwareRenderDevice::~SoftwareRenderDevice() = default;
 
 void SoftwareRenderDevice::Resize(int width, int height) {
     if (window_) SDL_GetWindowSizeInPixels(window_, &width, &height);
@@ -69,8 +70,7 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     NoteAllDrawn();
     showAll_ = true;
     touched_.Resize(width_, height_);
-    layerTiles_.Resize(width_, height_);
-    layerTiles_.Clear();
+    overLayer_.Resize(width_, height_);
     layer_ = {};
     made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
     shownMade_ = made_;
@@ -123,7 +123,7 @@ void SoftwareRenderDevice::SetTarget(const Texture* target) {
 void SoftwareRenderDevice::Clear(Color color) {
     NoteAllDrawn();
     if (!target_) {
-        touched_.MarkAll(), layerTiles_.Clear();
+        touched_.MarkAll(), overLayer_.MarkAll();
         std::fill(made_.begin(), made_.end(), Summary({0xC1EA4u, Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}));
         clearPending_ = true;
         pendingClearColor_ = PackColor(color);
@@ -171,27 +171,29 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
     const Layer layer{&texture, texture.serial(), x0 - static_cast<int>(s.x), y0 - static_cast<int>(s.y)};
     if (!(layer == layer_)) {
         layer_ = layer;
-        layerTiles_.Clear();
+        overLayer_.MarkAll();
     }
     // How a tile the copy covers whole comes to be, whatever was there before.
     const uint64_t covered = Summary({0x1A4E5u, reinterpret_cast<uintptr_t>(&texture), layer.serial,
                                       static_cast<uint32_t>(layer.dx), static_cast<uint32_t>(layer.dy)});
-    // Band by band, runs of the tiles that need the copy.
+    // Band by band, runs of what was drawn over the picture since it was copied there.
     const auto copy = [&](PixelBox part) {
         if (part.empty()) return;
         SoftwareRasterizer::Draw(Current(), part, texture, s, place, tint, blend);
         touched_.Mark(part);
     };
+    const int tw = overLayer_.tileWidth();
     for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
         PixelBox run{0, 0, 0, 0};
-        for (int t = box.x0 / layerTiles_.tileWidth(); t <= (box.x1 - 1) / layerTiles_.tileWidth(); ++t) {
-            if (layerTiles_.Marked(b, t)) continue;
-            const PixelBox tile = layerTiles_.TileBox(b, t);
-            const PixelBox part{std::max(tile.x0, box.x0), std::max(tile.y0, box.y0), std::min(tile.x1, box.x1),
-                                std::min(tile.y1, box.y1)};
+        for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
+            const PixelBox over = overLayer_.MarkedBox(b, t);
+            const PixelBox part{std::max(over.x0, box.x0), std::max(over.y0, box.y0), std::min(over.x1, box.x1),
+                                std::min(over.y1, box.y1)};
+            if (part.empty()) continue;
             uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
-            if (part.x0 == tile.x0 && part.y0 == tile.y0 && part.x1 == tile.x1 && part.y1 == tile.y1) {
-                layerTiles_.MarkTile(b, t);
+            if (part.x0 == over.x0 && part.y0 == over.y0 && part.x1 == over.x1 && part.y1 == over.y1) {
+                // All of it that was drawn over is put back: the tile is the picture's alone.
+                overLayer_.UnmarkTile(b, t);
                 made = covered;
             } else if (made) {
                 made = Then(made, Summary({covered, static_cast<uint32_t>(part.x0), static_cast<uint32_t>(part.y0),
@@ -324,11 +326,14 @@ void SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
 void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
     if (box.empty()) return;
-    touched_.Mark(box);
-    layerTiles_.Unmark(box);
-    const int tw = touched_.tileWidth();
+    // One walk of the tiles for the three maps (a particle rain touches thousands of boxes a frame).
+    const int tw = touched_.tileWidth(), t0 = box.x0 / tw, t1 = (box.x1 - 1) / tw;
     for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
-        for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
+        const int top = b * kBandRows, y0 = std::max(box.y0 - top, 0), y1 = std::min(box.y1 - top, kBandRows);
+        for (int t = t0; t <= t1; ++t) {
+            const int left = t * tw, x0 = t == t0 ? box.x0 - left : 0, x1 = t == t1 ? box.x1 - left : tw;
+            touched_.MarkInTile(b, t, x0, y0, x1, y1);
+            overLayer_.MarkInTile(b, t, x0, y0, x1, y1);
             uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
             if (made) made = Then(made, draw);
         }
@@ -338,9 +343,10 @@ void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
 // Tiles made just as they were when last shown hold the same pixels: nothing to compare there.
 void SoftwareRenderDevice::ForgetUnchangedTiles() {
     for (int b = 0; b < touched_.bands(); ++b) {
-        for (int t = 0; t < touched_.tilesAcross(); ++t) {
+        for (uint64_t bits = touched_.BandBits(b); bits; bits &= bits - 1) {
+            const int t = __builtin_ctzll(bits);
             const size_t i = static_cast<size_t>(b) * 64 + t;
-            if (made_[i] && made_[i] == shownMade_[i] && touched_.Marked(b, t)) touched_.Unmark(touched_.TileBox(b, t));
+            if (made_[i] && made_[i] == shownMade_[i]) touched_.UnmarkTile(b, t);
         }
     }
 }
@@ -397,14 +403,14 @@ void SoftwareRenderDevice::Present() {
         shown_ = {};
         if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return;
         const ShownPicture shown{static_cast<uint32_t*>(screen->pixels), screen->pitch / 4, swap};
-        shownAreas_ = ShowChanges(frame_.data(), width_, height_, shown, showAll_, touched);
+        ShowChanges(frame_.data(), width_, height_, shown, showAll_, touched, shownAreas_);
         if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
     } else {
         // Any other layout: a copy of what was sent finds the changes, SDL converts them.
         const bool fresh = shown_.size() != frame_.size();
         if (fresh) shown_.resize(frame_.size());
         const ShownPicture shown{shown_.data(), width_, false};
-        shownAreas_ = ShowChanges(frame_.data(), width_, height_, shown, showAll_ || fresh, fresh ? nullptr : touched);
+        ShowChanges(frame_.data(), width_, height_, shown, showAll_ || fresh, fresh ? nullptr : touched, shownAreas_);
         SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), width_, height_, 32, width_ * 4,
                                                                   SDL_PIXELFORMAT_RGBA32);
         if (!picture) return;
@@ -418,8 +424,8 @@ void SoftwareRenderDevice::Present() {
     showAll_ = false;
     touched_.Clear();
     shownMade_ = made_;
-    std::vector<SDL_Rect> rects;
-    rects.reserve(shownAreas_.size());
+    std::vector<SDL_Rect>& rects = shownRects_;
+    rects.clear();
     for (const PixelBox& b : shownAreas_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
     if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
@@ -492,35 +498,41 @@ void ShowRow(const uint32_t* frame, uint32_t* shown, int from, int to, bool all,
 std::vector<PixelBox> SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int height,
                                                         const ShownPicture& shown, bool everything,
                                                         const DirtyTiles* touched) {
-    if (everything || (touched && (touched->width() != width || touched->height() != height))) touched = nullptr;
     std::vector<PixelBox> bands;
+    ShowChanges(frame, width, height, shown, everything, touched, bands);
+    return bands;
+}
+
+void SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
+                                       bool everything, const DirtyTiles* touched, std::vector<PixelBox>& bands) {
+    if (everything || (touched && (touched->width() != width || touched->height() != height))) touched = nullptr;
+    bands.clear();
     for (int y0 = 0, band = 0; y0 < height; y0 += kBandRows, ++band) {
         const int y1 = std::min(height, y0 + kBandRows);
         int first = width, last = -1;
         // The window's pixels were last read a frame ago and are seldom still in the cache:
         // asked for a couple of rows ahead, they come while this row is compared.
         constexpr int kAhead = 2;
-        const auto compare = [&](int from, int to) {
-            for (int y = y0; y < y1; ++y) {
+        const auto compare = [&](PixelBox box) {
+            for (int y = box.y0; y < box.y1; ++y) {
                 const uint32_t* now = frame + static_cast<size_t>(y) * width;
                 uint32_t* was = shown.pixels + static_cast<size_t>(y) * shown.pitch;
 #if defined(__SSE2__)
-                if (y + kAhead < height) {
-                    for (int x = from; x < to; x += 16) {
+                if (y + kAhead < box.y1) {
+                    for (int x = box.x0; x < box.x1; x += 16) {
                         _mm_prefetch(reinterpret_cast<const char*>(now + kAhead * width + x), _MM_HINT_T0);
                         _mm_prefetch(reinterpret_cast<const char*>(was + kAhead * shown.pitch + x), _MM_HINT_T0);
                     }
                 }
 #endif
-                if (shown.swapRedBlue) ShowRow<true>(now, was, from, to, everything, first, last);
-                else ShowRow<false>(now, was, from, to, everything, first, last);
+                if (shown.swapRedBlue) ShowRow<true>(now, was, box.x0, box.x1, everything, first, last);
+                else ShowRow<false>(now, was, box.x0, box.x1, everything, first, last);
             }
         };
-        if (touched) touched->ForEachRun(band, compare);
-        else compare(0, width);
+        if (touched) touched->ForEachBox(band, compare);
+        else compare({0, y0, width, y1});
         if (last >= first) bands.push_back({first, y0, last + 1, y1});
     }
-    return bands;
 }
 
 bool SoftwareRenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {

@@ -8,11 +8,14 @@
 
 #include <vector>
 
+struct SDL_Rect;
+
 namespace engine {
 
 class SoftwareRenderDevice final : public RenderDevice {
 public:
     SoftwareRenderDevice(int width, int height, SDL_Window* window = nullptr);
+    ~SoftwareRenderDevice() override;
 
     int width() const override { return width_; }
     int height() const override { return height_; }
@@ -47,10 +50,13 @@ public:
     // Compares the frame with what is shown in bands of kBandRows rows and writes what differs
     // into `shown` (everything when `everything`), in one pass; returns, per band, the columns
     // from the first to past the last that changed. `touched` (tiles of a picture of this size)
-    // limits where to look; without it every pixel is compared.
+    // limits where to look to the boxes it marks; without it every pixel is compared.
     static constexpr int kBandRows = DirtyTiles::kRows;
     static std::vector<PixelBox> ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown,
                                              bool everything, const DirtyTiles* touched);
+    // The same into a list kept from frame to frame.
+    static void ShowChanges(const uint32_t* frame, int width, int height, const ShownPicture& shown, bool everything,
+                            const DirtyTiles* touched, std::vector<PixelBox>& bands);
 
 private:
     PixelTarget Current();
@@ -75,10 +81,11 @@ private:
     bool showAll_ = true;
     DirtyTiles touched_;  // what the screen's draws may have changed since the last Present
     std::vector<PixelBox> shownAreas_;
+    std::vector<SDL_Rect> shownRects_;  // shownAreas_ as SDL has them
 
     // The picture last copied opaque at its own size onto the screen (the kept still picture),
-    // and the tiles that hold nothing but its pixels since: copied again from the same pixels to
-    // the same place, whole or in parts, those need no copy.
+    // and what was drawn over it since: copied again from the same pixels to the same place,
+    // whole or in parts, only that needs the copy.
     struct Layer {
         const Texture* texture = nullptr;
         uint64_t serial = 0;
@@ -88,7 +95,9 @@ private:
         }
     };
     Layer layer_;
-    DirtyTiles layerTiles_;  // marked: the tile holds the layer's pixels only
+    // Marked: what may have been drawn over the layer's pixels since they were copied (an
+    // unmarked tile holds the layer's pixels only).
+    DirtyTiles overLayer_;
 
     // Per tile (band by band, 64 a band), a summary of how its pixels came to be: what covered
     // it whole last (a clear, the layer) and every draw that reached it since; 0 when not known.

@@ -34,7 +34,7 @@ bool SpriteRenderer::PaintedBounds(Rect* out) const {
 
 uint64_t SpriteRenderer::DrawState() const {
     StateHash h;
-    h.Add(static_cast<const void*>(sprite.get())).Add(color).Add(flipX).Add(flipY);
+    h.Add(static_cast<const void*>(sprite.get())).Add(color).Add(uint64_t{flipX} | uint64_t{flipY} << 1);
     if (sprite && sprite->texture()) h.Add(sprite->texture()->version());
     return h.value();
 }

@@ -62,6 +62,12 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
+    std::vector<Canvas*> roots;
+    RootCanvasesInDrawOrder(roots);
+    return roots;
+}
+
+void UiSystem::RootCanvasesInDrawOrder(std::vector<Canvas*>& roots) const {
     // Which canvases are roots changes only with the hierarchy's shape; asked a few times a frame.
     const World* world = World::CurrentOrNull();
     if (!rootsKnown_ || !world || world != rootsWorld_ || world->shapeVersion() != rootsShape_) {
@@ -71,14 +77,15 @@ std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder() const {
         rootsShape_ = world ? world->shapeVersion() : 0;
         rootsKnown_ = world != nullptr;
     }
-    std::vector<Canvas*> roots;
+    roots.clear();
     for (size_t i = 0; i < canvases_.size(); ++i) {
         Canvas* c = canvases_[i].get();
         if (c && isRoot_[i] && c->isActiveAndEnabled()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return roots;
+    // A few canvases, sorted in place (a stable sort would ask for memory every frame).
+    for (size_t i = 1; i < roots.size(); ++i) {
+        for (size_t j = i; j > 0 && roots[j]->sortingOrder < roots[j - 1]->sortingOrder; --j) std::swap(roots[j], roots[j - 1]);
+    }
 }
 
 bool UiSystem::PlanIsCurrent(const std::vector<Canvas*>& roots) const {
@@ -132,7 +139,8 @@ void UiSystem::ReadLayoutStates(std::vector<RectTransform::LayoutState>& out) co
 }
 
 void UiSystem::LayoutAll() {
-    const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+    std::vector<Canvas*>& roots = layoutRoots_;
+    RootCanvasesInDrawOrder(roots);
     if (!PlanIsCurrent(roots)) MakePlan(roots);
     for (const CanvasPlan& plan : plans_) plan.canvas->Layout();
     if (laidOut_) {
@@ -198,16 +206,18 @@ void UiSystem::Collect(const CanvasPlan& plan, std::vector<Item>& out) {
 }
 
 std::vector<UiSystem::Item> UiSystem::Items() {
+    std::vector<Item> items;
     LayoutAll();
-    return CollectItems();
+    CollectItems(items);
+    return items;
 }
 
-std::vector<UiSystem::Item> UiSystem::CollectItems() {
-    std::vector<Item> items;
-    const std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+void UiSystem::CollectItems(std::vector<Item>& items) {
+    items.clear();
+    std::vector<Canvas*>& roots = itemRoots_;
+    RootCanvasesInDrawOrder(roots);
     if (!PlanIsCurrent(roots)) MakePlan(roots);
     for (const CanvasPlan& plan : plans_) Collect(plan, items);
-    return items;
 }
 
 UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint) {
@@ -225,12 +235,16 @@ UiSystem::Hit UiSystem::Raycast(Vec2 screenPoint) {
 }
 
 void UiSystem::Draw(Painter& painter) {
-    for (const Item& item : Items()) item.graphic->Draw(painter, item.context);
+    LayoutAll();
+    CollectItems(drawnItems_);
+    for (const Item& item : drawnItems_) item.graphic->Draw(painter, item.context);
 }
 
 uint64_t UiSystem::DrawState() {
     StateHash h;
-    for (const Item& item : Items()) {
+    LayoutAll();
+    CollectItems(summedItems_);
+    for (const Item& item : summedItems_) {
         const uint64_t look = item.graphic->DrawState();
         h.Add(static_cast<const void*>(item.graphic)).Add(item.context.toScreen).Add(item.context.alpha);
         h.Add(look == 0 ? static_cast<uint64_t>(Time::frameCount()) : look);

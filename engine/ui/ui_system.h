@@ -95,7 +95,8 @@ private:
     };
 
     void HookIntoRenderer();
-    std::vector<Item> CollectItems();
+    void CollectItems(std::vector<Item>& items);
+    void RootCanvasesInDrawOrder(std::vector<Canvas*>& roots) const;
     bool PlanIsCurrent(const std::vector<Canvas*>& roots) const;
     void MakePlan(const std::vector<Canvas*>& roots);
     void AddNodes(GameObject& object, int parent, std::vector<Node>& nodes) const;
@@ -119,6 +120,9 @@ private:
     std::vector<RectTransform::LayoutState> laidOutStates_;
     std::vector<RectTransform::LayoutState> states_;  // read now, to compare
     std::vector<Context> contexts_;  // per node while collecting
+    // Lists kept from frame to frame, so that a frame asks for no memory.
+    std::vector<Canvas*> layoutRoots_, itemRoots_;
+    std::vector<Item> drawnItems_, summedItems_;
     LayoutCounts layoutCounts_;
 };
 

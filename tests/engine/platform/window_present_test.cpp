@@ -108,6 +108,13 @@ TEST_F(WindowPresentTest, TheWindowShowsEachFrameAsDrawnAfresh) {
         {"in parts, after the kept picture was drawn again", {{ball, {5, 5, 20, 17}}}, [&] { keep(2); }, true,
          std::nullopt, {{0, 0, kW, 40}, {0, 40, kW, 40}}},
         {"whole, after parts", {}},
+        {"a small one inside a tile", {{bird, {36, 36, 4, 4}}}},
+        {"moved inside the same tile", {{bird, {42, 41, 4, 4}}}},
+        {"put back in a part that holds only some of it", {}, nullptr, true, std::nullopt, {{40, 32, 4, 16}}},
+        {"whole again: the rest of it", {}},
+        {"drawn in two tiles, one put back in a part", {{bird, {28, 60, 6, 6}}}},
+        {"the part", {}, nullptr, true, std::nullopt, {{16, 48, 16, 16}}},
+        {"whole", {}},
     };
     for (const Frame& f : frames) {
         if (f.before) f.before();

@@ -70,6 +70,12 @@ TEST_F(DrawWhenChangedTest, EachKindOfChangeDrawsOneFrame) {
         {"a sprite turns", [&] { mover->transform().SetRotation(30); }},
         {"a sprite fades", [&] { mover->color.a = 0.5f; }},
         {"a sprite is hidden", [&] { mover->SetEnabled(false); }},
+        {"a sprite flips across", [&] { mover->flipX = true; }},
+        {"a sprite flips upside down", [&] { mover->flipY = true; }},
+        {"a sprite gets another picture", [&] { mover->SetSprite(render_testing::SolidSprite({0, 0, 1, 1})); }},
+        {"a sprite sorts higher", [&] { mover->sortingOrder = 7; }},
+        {"a sprite goes to another sorting layer", [&] { mover->sortingLayerName = "Foreground"; }},
+        {"a sprite's object goes to another layer", [&] { mover->gameObject()->SetLayer(3); }},
         {"a text is retexted", [&] { label->text = "3+4=7"; }},
         {"a renderer appears", [&] { AddSprite("New", {0, 1, 0, 1}, {2, 2, 0}); }},
         {"a renderer goes", [&] { world.Destroy(mover->gameObject()); }, 2},  // drawn until removed

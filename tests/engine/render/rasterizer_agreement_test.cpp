@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -264,6 +265,122 @@ TEST(RasterizerAgreementTest, AQuarterTurnDrawsTheTexelsOfNow) {
     agrees({15, 0, 15, 17}, "the other cell");
     for (uint32_t& texel : atlas->raw()) texel = ~texel;
     agrees({0, 0, 15, 17}, "new pixels");
+}
+
+
+// Blended or added, the clear texels at the ends of each source row are left out: a round
+// picture with clear corners, rows all clear, alpha-0 texels that still carry colour, a lone
+// texel at either edge of a row and clear holes inside. Drawn with and without the shortcut at
+// every placement that reaches it (own size, half-pixel offsets, scaled up and down, mirrored,
+// clipped, an atlas cell whose neighbours are opaque), tinted, in every blend mode, and as kept
+// resampled pixels: the very same pixels.
+std::shared_ptr<Texture> ClearEnded(int w, int h, uint32_t salt) {
+    auto t = Texture::Create(w, h);
+    Noise noise;
+    noise.state ^= salt;
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (x + 0.5f - cx) / cx, dy = (y + 0.5f - cy) / cy;
+            const uint32_t rgb = noise() & 0xFFFFFFu;
+            uint32_t alpha = dx * dx + dy * dy < 1 ? 0x40 + (noise() & 0xBF) : 0;
+            if (y % 5 == 1 && x % 3 == 0) alpha = 0;             // holes inside
+            if (y == 2) alpha = 0;                                // a row all clear
+            if (y == 3) alpha = x == w - 1 ? 255 : 0;             // only its last texel
+            if (y == 4) alpha = x == 0 ? 200 : 0;                 // only its first
+            t->raw()[static_cast<size_t>(y) * w + x] = alpha << 24 | rgb;  // clear texels keep a colour
+        }
+    }
+    t->Apply();
+    return t;
+}
+
+TEST(RasterizerAgreementTest, ClearEndsOfRowsAreLeftOutWithTheSamePixels) {
+    auto sprite = ClearEnded(23, 17, 0);
+    auto atlas = Texture::Create(40, 30, Color::White());  // opaque round the cell
+    atlas->CopyPixels(*sprite, 0, 0, 23, 17, 9, 6);
+    atlas->Apply();
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        Rect source, dest;
+        bool flipX = false, flipY = false;
+    };
+    const Rect whole{0, 0, 23, 17}, cell{9, 6, 23, 17};
+    const Case cases[] = {
+        {"own size", sprite.get(), whole, {5, 7, 23, 17}},
+        {"own size, half-pixel offset", sprite.get(), whole, {5.5f, 7.25f, 23, 17}},
+        {"scaled down a little", sprite.get(), whole, {9.3f, 11.6f, 19.6f, 14.1f}},
+        {"scaled down to less than half", sprite.get(), whole, {3.7f, 2.2f, 9.4f, 7.3f}},
+        {"scaled up", sprite.get(), whole, {-2.3f, 1.6f, 61.7f, 43.1f}},
+        {"mirrored across", sprite.get(), whole, {10.4f, 10.2f, 30.3f, 20.5f}, true},
+        {"mirrored down", sprite.get(), whole, {10.4f, 10.2f, 30.3f, 20.5f}, false, true},
+        {"mirrored at its own size", sprite.get(), whole, {4, 6, 23, 17}, true, true},
+        {"clipped left", sprite.get(), whole, {-9.5f, 10, 30, 20}},
+        {"clipped right", sprite.get(), whole, {44.2f, 10, 30, 20}},
+        {"an atlas cell", atlas.get(), cell, {7.5f, 8.5f, 20.2f, 15.3f}},
+        {"an atlas cell at its own size", atlas.get(), cell, {3, 2, 23, 17}},
+        {"an atlas cell mirrored", atlas.get(), cell, {7.5f, 8.5f, 30.2f, 25.3f}, true},
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
+    const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
+    DrawShortcuts everything;
+    everything.skipClearEnds = false;
+    const std::vector<uint32_t> background = Background();
+    for (const Case& c : cases) {
+        const Parallelogram place = SoftwareRasterizer::Turned(c.dest, 0, c.flipX, c.flipY);
+        SoftwareRasterizer::Resampled kept;
+        const bool resampled = SoftwareRasterizer::Resample({0, 0, kW, kH}, *c.texture, c.source, place, kept);
+        for (const Color& tint : tints) {
+            for (BlendMode blend : blends) {
+                for (const PixelBox& clip : clips) {
+                    std::vector<uint32_t> plain = background, now = background, fromKept = background;
+                    SoftwareRasterizer::Draw({plain.data(), kW, kH}, clip, *c.texture, c.source, place, tint, blend,
+                                             everything);
+                    SoftwareRasterizer::Draw({now.data(), kW, kH}, clip, *c.texture, c.source, place, tint, blend);
+                    const std::string what = std::string(c.name) + ", tint alpha " + std::to_string(tint.a) +
+                                             ", blend " + std::to_string(static_cast<int>(blend)) + ", clip " +
+                                             std::to_string(clip.x0);
+                    EXPECT_EQ(now, plain) << what;
+                    if (clip.x0 == 0) {
+                        EXPECT_NE(plain, background) << what << " drew nothing";
+                    }
+                    if (!resampled) continue;
+                    SoftwareRasterizer::DrawResampled({fromKept.data(), kW, kH}, clip, kept, tint, blend);
+                    EXPECT_EQ(fromKept, plain) << what << ", from the kept resampled pixels";
+                }
+            }
+        }
+    }
+}
+
+// The clear ends are found once for a texture's pixels and kept: new pixels (a new serial)
+// have ends of their own.
+TEST(RasterizerAgreementTest, ClearEndsFollowATexturesNewPixels) {
+    auto target = Texture::CreateRenderTarget(23, 17);  // written in place: only the serial tells
+    target->raw() = ClearEnded(23, 17, 0)->raw();
+    const Rect whole{0, 0, 23, 17};
+    DrawShortcuts everything;
+    everything.skipClearEnds = false;
+    const std::vector<uint32_t> background = Background();
+    const auto agrees = [&](Rect dest, const char* what) {
+        const Parallelogram place = SoftwareRasterizer::Turned(dest, 0, false, false);
+        std::vector<uint32_t> plain = background, now = background;
+        SoftwareRasterizer::Draw({plain.data(), kW, kH}, {0, 0, kW, kH}, *target, whole, place, Color::White(),
+                                 BlendMode::Blend, everything);
+        SoftwareRasterizer::Draw({now.data(), kW, kH}, {0, 0, kW, kH}, *target, whole, place, Color::White(),
+                                 BlendMode::Blend);
+        EXPECT_EQ(now, plain) << what;
+    };
+    for (const Rect dest : {Rect{5, 7, 23, 17}, Rect{9.3f, 11.6f, 19.6f, 14.1f}}) {
+        target->raw() = ClearEnded(23, 17, 0)->raw();
+        agrees(dest, "first");
+        agrees(dest, "again");
+        target->raw() = ClearEnded(23, 17, 0x5EEDu)->raw();
+        for (size_t i = 0; i < target->raw().size(); i += 23) target->raw()[i] |= 0xFF000000u;  // rows opaque at the left
+        agrees(dest, "new pixels");
+    }
 }
 
 }  // namespace

@@ -53,10 +53,11 @@ TEST(ShownBandsTest, OnlyTheColumnsTheDrawsTouchedAreCompared) {
     frame[2 * kW + 5] = 0xFF0000FFu;    // band 0, inside what was touched
     frame[3 * kW + 35] = 0xFF0000FFu;   // band 0, in a tile outside it
     frame[40 * kW + 10] = 0xFF0000FFu;  // band 2, which nothing touched
+    frame[10 * kW + 12] = 0xFF0000FFu;  // in a touched tile, below what was touched in it
     DirtyTiles touched;
     touched.Resize(kW, kH);
     touched.Clear();
-    touched.Mark({0, 2, 20, 5});  // columns 0-31 of rows 0-15: tiles of 16 columns
+    touched.Mark({0, 2, 20, 5});  // rows 2-4 of the tiles of columns 0-15 and 16-31
     const auto bands = Changed(frame, shown, false, &touched);
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_EQ(bands[0].x0, 5);

@@ -168,6 +168,42 @@ TEST(SoftwareRasterizerTest, FastPathsAgreeWithTheGeneralPath) {
     }
 }
 
+// Blending mixes four pixels at a time and the rest of a row one at a time: the same texel over
+// the same pixel must come out alike either way, for every kind of alpha (0, 1, half, 254, 255
+// and noise), under every tint, in every blend mode. Each row of the picture is one texel five
+// times over one target colour: pixels 0 to 3 go four at a time, pixel 4 alone.
+TEST(SoftwareRasterizerTest, FourPixelsAtATimeBlendAsOneAtATime) {
+    constexpr int kRows = 600;
+    auto t = Texture::Create(5, kRows);
+    Canvas base(5, kRows);
+    uint32_t state = 2463534242u;
+    const auto noise = [&state] {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        return state;
+    };
+    const uint32_t alphas[] = {0, 1, 127, 128, 254, 255};
+    for (int y = 0; y < kRows; ++y) {
+        const uint32_t alpha = y < 300 ? alphas[y % 6] : noise() >> 24;
+        const uint32_t texel = alpha << 24 | (noise() & 0xFFFFFFu);
+        const uint32_t under = y % 5 == 0 ? noise() & 0x00FFFFFFu : noise();  // some clear target pixels too
+        for (int x = 0; x < 5; ++x) t->raw()[static_cast<size_t>(y) * 5 + x] = texel, base.pixels[static_cast<size_t>(y) * 5 + x] = under;
+    }
+    t->Apply();
+    for (const Color tint : {Color::White(), Color{0.8f, 0.5f, 1, 0.6f}, Color{1, 1, 1, 0.3f}}) {
+        for (BlendMode blend : {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque}) {
+            Canvas c = base;
+            Draw(c, *t, {0, 0, 5, kRows}, 0, false, false, tint, blend);
+            for (int y = 0; y < kRows; ++y) {
+                for (int x = 0; x < 4; ++x) {
+                    ASSERT_EQ(c.at(x, y), c.at(4, y)) << "row " << y << ", pixel " << x << ", texel " << std::hex
+                                                     << t->raw()[static_cast<size_t>(y) * 5] << " over " << base.at(0, y)
+                                                     << ", blend " << static_cast<int>(blend) << ", tint alpha " << tint.a;
+                }
+            }
+        }
+    }
+}
+
 TEST(SoftwareRasterizerTest, ChangesShowAfterApplyOnly) {
     auto t = Texture::Create(1, 1, {1, 0, 0, 1});
     t->SetPixel(0, 0, {0, 1, 0, 1});

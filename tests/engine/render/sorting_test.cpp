@@ -3,6 +3,7 @@
 
 #include "engine/render/sorting_group.h"
 
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -78,6 +79,46 @@ TEST_F(SortingTest, AGroupSortsAsOneUnit) {
         Destroy(back->gameObject());
         Destroy(front->gameObject());
         Frames();
+    }
+}
+
+// What a frame draws follows every change of which group a renderer is in: the group switched
+// off and on, the renderer moved out of it and back, a group added above it, the group removed.
+TEST_F(SortingTest, DrawnFramesFollowTheGroupsARendererIsIn) {
+    SpriteRenderer* front = AddSprite("Front", {0, 1, 0, 1}, {1, 0, 0}, 20);  // x 0 .. 2
+    front->sortingOrder = 30;
+    front->gameObject()->AddComponent<SortingGroup>()->sortingOrder = 30;
+    SpriteRenderer* back = AddSprite("Back", {1, 0, 0, 1}, {0, 0, 0}, 20);
+    back->sortingOrder = 30;
+    GameObject* holder = world.CreateObject("Holder");
+    GameObject* number = world.CreateObject("Number", &back->transform());
+    number->transform().SetLocalPosition({0.5f, 0, 0});
+    auto* n = number->AddComponent<SpriteRenderer>();
+    n->SetSprite(render_testing::SolidSprite({1, 1, 1, 1}, 6, 6));
+    n->sortingOrder = 32;
+    SortingGroup* group = nullptr;
+    // In the back balloon's group the number sorts with it, under the front one; out of any
+    // group its own order puts it on top.
+    const Color hidden{0, 1, 0, 1}, onTop{1, 1, 1, 1};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Color seen;
+    };
+    const Step steps[] = {
+        {"no group above it", [] {}, onTop},
+        {"a group added to its parent", [&] { group = back->gameObject()->AddComponent<SortingGroup>(); group->sortingOrder = 29; }, hidden},
+        {"the group switched off", [&] { group->SetEnabled(false); }, onTop},
+        {"and on again", [&] { group->SetEnabled(true); }, hidden},
+        {"moved out of the group", [&] { number->transform().SetParent(&holder->transform(), true); }, onTop},
+        {"and back in", [&] { number->transform().SetParent(&back->transform(), true); }, hidden},
+        {"the group removed", [&] { Destroy(group); }, hidden},  // until the end of the frame
+        {"the frame after", [] {}, onTop},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Frames();
+        EXPECT_TRUE(Near(At({0.5f, 0, 0}), step.seen)) << step.what;
     }
 }
 
