@@ -246,10 +246,14 @@ bool RasteriseStretched(const std::string& svg, int width, int height, std::vect
     };
     std::vector<std::thread> helpers;
     for (int band = 1; band < bands; ++band) {
+        if (!WorkAhead::CanStartThreads()) {
+            draw(band);
+            continue;
+        }
         try {
             helpers.emplace_back(draw, band);
         } catch (const std::system_error&) {
-            draw(band);  // a build without threads
+            draw(band);  // no thread to be had just now
         }
     }
     draw(0);
@@ -374,11 +378,13 @@ struct Texture::VectorArt {
         size_t bytes;
     };
     std::vector<Raster> rasters;
-    // Art asked for one step after another the same way (drawn by a camera that zooms) has the
-    // next step's raster made ahead on the helper thread, so that the frame that crosses into it
-    // does not stop to rasterise all of a scene's art at once.
-    int lastStepAcross = 0, lastStepUp = 0;
-    bool madeOne = false;  // the last steps are those of a raster made
+    // Art whose drawn size changes by a steady factor from one draw to the next (a camera
+    // zooming, a sprite growing) and will cross into another size step within a few draws at
+    // that rate has that step's raster started on the helper thread, so that the draw that
+    // crosses finds it made instead of rasterising there and then (all of a zooming scene's art
+    // crosses steps at about the same moment).
+    float lastAcross = 0, lastUp = 0;      // the scales last asked for
+    float growthAcross = 1, growthUp = 1;  // and how they changed from the draw before
     struct Next {
         int stepAcross = 0, stepUp = 0;
         size_t bytes = 0;  // as estimated
@@ -390,7 +396,7 @@ struct Texture::VectorArt {
         book().aheadBytes -= next.bytes;
         next = {};
     }
-    // The raster at these steps, from ahead when it was made there, else made now.
+    // The raster at these steps, from ahead when it was started there, else made now.
     MadeRaster Make(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
         MadeRaster made;
         if (next.job && next.stepAcross == stepAcross && next.stepUp == stepUp) {
@@ -402,31 +408,58 @@ struct Texture::VectorArt {
             made = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
         }
         DropNext();
-        LookAhead(stepAcross, stepUp, ownWidth, ownHeight);
         return made;
     }
-    // One step on from the last raster made, the same way on both sides: the next one that way
-    // is started on the helper thread.
-    void LookAhead(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
-        const int dAcross = stepAcross - lastStepAcross, dUp = stepUp - lastStepUp;
-        const bool oneStep = madeOne && std::abs(dAcross) <= 1 && std::abs(dUp) <= 1 && (dAcross != 0 || dUp != 0) &&
-                             dAcross * dUp >= 0;
-        lastStepAcross = stepAcross, lastStepUp = stepUp, madeOne = true;
-        const int nextAcross = stepAcross + dAcross, nextUp = stepUp + dUp;
-        if (!oneStep || (nextAcross == 0 && nextUp == 0) || nextAcross > LargestStep(ownWidth) ||
-            nextUp > LargestStep(ownHeight))
+    // Called with every size the art is asked for (as scales and their steps).
+    void Watch(float across, float up, int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        const float byAcross = lastAcross > 0 ? across / lastAcross : 1, byUp = lastUp > 0 ? up / lastUp : 1;
+        const bool steady = Steady(byAcross, growthAcross) && Steady(byUp, growthUp) &&
+                            (byAcross - 1) * (byUp - 1) >= 0 && (Moves(byAcross) || Moves(byUp));
+        lastAcross = across, lastUp = up, growthAcross = byAcross, growthUp = byUp;
+        if (!steady) return;
+        // A side at its largest step stays there (RasterStep) however big it is drawn.
+        int nextAcross = std::min(LargestStep(ownWidth), stepAcross + StepsSoon(across, byAcross, stepAcross));
+        int nextUp = std::min(LargestStep(ownHeight), stepUp + StepsSoon(up, byUp, stepUp));
+        if (!stretchable) nextAcross = nextUp = std::min(nextAcross, nextUp);  // as RasterFor keeps them
+        if (nextAcross == stepAcross && nextUp == stepUp) return;
+        if (next.job && next.stepAcross == nextAcross && next.stepUp == nextUp) return;
+        StartAhead(nextAcross, nextUp, ownWidth, ownHeight);
+    }
+    static bool Moves(float by) { return std::abs(by - 1) > 1e-5f; }
+    // One side's change is steady when it stays put, or changes a little, by about the change
+    // before (two sprites of one art drawn at different sizes alternate between two changes).
+    static bool Steady(float by, float before) {
+        if (!Moves(by)) return !Moves(before);
+        if (by < 0.8f || by > 1.25f || (by - 1) * (before - 1) <= 0) return false;
+        return std::abs(by - before) <= 0.25f * std::abs(before - 1);
+    }
+    // 1 (or -1) when a side at `scale`, changing by `by` a draw, leaves `step` upwards (or
+    // downwards) within kLeadDraws draws; else 0.
+    static int StepsSoon(float scale, float by, int step) {
+        constexpr float kLeadDraws = 20;  // a third of a second at 60 frames a second
+        if (!Moves(by)) return 0;
+        // Step k holds the scales from 2^((k - 1 + 0.01) / 4) up to 2^((k + 0.01) / 4) (RasterStep).
+        const int edge = by > 1 ? step : step - 1;
+        const float bound = std::exp2((static_cast<float>(edge) + 0.01f) / kRasterStepsPerOctave);
+        const float draws = std::log(bound / scale) / std::log(by);
+        return draws <= kLeadDraws ? (by > 1 ? 1 : -1) : 0;
+    }
+    void StartAhead(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        if ((stepAcross == 0 && stepUp == 0) || stepAcross > LargestStep(ownWidth) || stepUp > LargestStep(ownHeight))
             return;
         for (const Raster& r : rasters)
-            if (r.stepAcross == nextAcross && r.stepUp == nextUp) return;
-        const auto [w, h] = RasterSize(ownWidth, ownHeight, nextAcross, nextUp);
+            if (r.stepAcross == stepAcross && r.stepUp == stepUp) return;
+        DropNext();  // a step the art is no longer heading for
+        const auto [w, h] = RasterSize(ownWidth, ownHeight, stepAcross, stepUp);
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
         if (book().aheadBytes + bytes > kAheadBytes) return;
         auto result = std::make_shared<MadeRaster>();
         auto job = WorkAhead::Start([result, svg = svg, stretchable = stretchable, ownWidth, ownHeight, w = w, h = h] {
             *result = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
         });
-        next = {nextAcross, nextUp, bytes, std::move(job), std::move(result)};
+        next = {stepAcross, stepUp, bytes, std::move(job), std::move(result)};
         book().aheadBytes += bytes;
+        ++book().startedAhead;
     }
 
     struct Book {
@@ -435,7 +468,7 @@ struct Texture::VectorArt {
         size_t budget = Texture::kRasterBudgetBytes;
         uint64_t uses = 0;
         size_t aheadBytes = 0;  // of the rasters being made ahead
-        uint64_t madeAhead = 0;
+        uint64_t madeAhead = 0, startedAhead = 0;
     };
     // Never destroyed: art held by other statics (the asset cache) may go after it at exit.
     static Book& book() {
@@ -649,6 +682,8 @@ uint64_t Texture::rasterUses() { return VectorArt::book().uses; }
 
 uint64_t Texture::rastersMadeAhead() { return VectorArt::book().madeAhead; }
 
+uint64_t Texture::rastersStartedAhead() { return VectorArt::book().startedAhead; }
+
 void Texture::DropRastersUnusedSince(uint64_t uses) {
     for (VectorArt* art : VectorArt::book().arts) {
         art->DropNext();
@@ -682,6 +717,14 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     if (!art.stretchable) across = up = std::max(across, up);
     int stepAcross = RasterStep(across, width_), stepUp = RasterStep(up, height_);
     if (!art.stretchable) stepAcross = stepUp = std::min(stepAcross, stepUp);
+    const Texture& raster = RasterAt(stepAcross, stepUp);
+    // Watched once the raster asked for is there: the step after it may be started ahead.
+    art.Watch(across, up, stepAcross, stepUp, width_, height_);
+    return raster;
+}
+
+const Texture& Texture::RasterAt(int stepAcross, int stepUp) const {
+    VectorArt& art = *vector_;
     if (stepAcross == 0 && stepUp == 0) return *this;
     const uint64_t use = ++VectorArt::book().uses;
     for (auto& raster : art.rasters) {

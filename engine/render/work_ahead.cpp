@@ -23,6 +23,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         if (!started_) {
             started_ = true;
+            if (!WorkAhead::CanStartThreads()) return;  // jobs are done when taken
             try {
                 thread_ = std::thread([this, run] { Serve(run); });
             } catch (const std::system_error&) {
@@ -62,6 +63,15 @@ Helper& TheHelper() {
 }
 
 }  // namespace
+
+bool WorkAhead::CanStartThreads() {
+    // A web build without threads fails to start one, and it cannot catch that failure either.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
 
 bool WorkAhead::Job::Begin() {
     std::lock_guard<std::mutex> lock(mutex_);

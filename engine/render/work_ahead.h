@@ -33,6 +33,8 @@ public:
 
     // Queues `work` for the helper thread (started with the first job).
     static std::shared_ptr<Job> Start(std::function<void()> work);
+    // False in a build that has no threads to start (then nothing should try).
+    static bool CanStartThreads();
 };
 
 }  // namespace engine
