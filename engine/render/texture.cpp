@@ -353,6 +353,9 @@ MadeRaster MakeRaster(const std::string& svg, bool stretchable, int ownWidth, in
 
 // Rasters made ahead wait in memory beside the budget of those in use, up to this much.
 constexpr size_t kAheadBytes = size_t{8} << 20;
+// Smaller rasters take well under a millisecond to make when they are needed: not worth the
+// guess (a small sprite that swells and settles again would have one made for nothing each time).
+constexpr size_t kSmallestAheadBytes = size_t{8192} * 4;
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -452,7 +455,7 @@ struct Texture::VectorArt {
         DropNext();  // a step the art is no longer heading for
         const auto [w, h] = RasterSize(ownWidth, ownHeight, stepAcross, stepUp);
         const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-        if (book().aheadBytes + bytes > kAheadBytes) return;
+        if (bytes < kSmallestAheadBytes || book().aheadBytes + bytes > kAheadBytes) return;
         auto result = std::make_shared<MadeRaster>();
         auto job = WorkAhead::Start([result, svg = svg, stretchable = stretchable, ownWidth, ownHeight, w = w, h = h] {
             *result = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);

@@ -463,8 +463,12 @@ TEST_F(TextureTest, AHugeRequestIsCappedNotFailed) {
 // jump about, or two sprites of one art at different sizes, start nothing ahead.
 TEST(VectorArtTest, ArtDrawnAtSteadilyChangingSizesHasTheNextStepsRasterMadeAhead) {
     const std::string svg =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"80\" viewBox=\"0 0 40 20\">"
         "<rect width=\"20\" height=\"20\" fill=\"#00ff00\"/><circle cx=\"28\" cy=\"9\" r=\"7\" fill=\"#0000ff\"/></svg>";
+    // Rasters this small are quicker made when needed than guessed at.
+    const std::string small =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+        "<circle cx=\"10\" cy=\"10\" r=\"8\" fill=\"#ff0000\"/></svg>";
     // A strip so wide that its rasters stop growing across at twice its size, while they still
     // grow up.
     const std::string strip =
@@ -490,6 +494,7 @@ TEST(VectorArtTest, ArtDrawnAtSteadilyChangingSizesHasTheNextStepsRasterMadeAhea
         {"a wide strip zooming in past its widest raster", strip, geometric(1.5f, 4.0f, 1.01f), true},
         {"jumping about", svg, {1.5f, 8.0f, 3.0f, 1.2f, 5.0f, 2.2f}, false},
         {"two sprites of one art", svg, twoSprites, false},
+        {"a small sprite growing", small, geometric(1.3f, 3.0f, 1.01f), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
