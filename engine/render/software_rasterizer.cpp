@@ -185,16 +185,23 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n, const Tint& tint, Blend
 #if defined(__SSE2__)
     if (blend == BlendMode::Blend) {
         const bool tinted = !tint.identity();
+        // A tint that keeps alpha (a balloon's colour) leaves opaque texels opaque: over the
+        // target they give the tinted texel itself, whatever lies under it.
+        const bool keepsAlpha = tint.a >= 256;
         const auto f = [](uint32_t v) { return static_cast<short>(std::min<uint32_t>(v, 256)); };
         const __m128i tint16 = _mm_set_epi16(f(tint.a), f(tint.b), f(tint.g), f(tint.r), f(tint.a), f(tint.b),
                                              f(tint.g), f(tint.r));
         const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i zero = _mm_setzero_si128();
         for (; i + 4 <= n; i += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
             const __m128i alpha = _mm_and_si128(s, alphaBits);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) continue;  // all clear
-            if (!tinted && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);  // all opaque
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+            if (keepsAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {  // all opaque
+                const __m128i out = tinted ? _mm_packus_epi16(ModulateHalf(_mm_unpacklo_epi8(s, zero), tint16),
+                                                              ModulateHalf(_mm_unpackhi_epi8(s, zero), tint16))
+                                           : s;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
                 continue;
             }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));

@@ -98,7 +98,7 @@ TEST(RasterizerAgreementTest, DrawsThePicturesItDrewBefore) {
         {"clipped bottom", {10, 36.4f, 30, 20}},
         {"larger than the target", {-20, -15, 110, 80}},
     };
-    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {1, 1, 1, 0}};
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {1, 1, 1, 0}, {0.3f, 0.9f, 0.6f, 1}};
     const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
     const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
     const std::vector<uint32_t> background = Background();

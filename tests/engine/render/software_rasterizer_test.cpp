@@ -170,8 +170,9 @@ TEST(SoftwareRasterizerTest, FastPathsAgreeWithTheGeneralPath) {
 
 // Blending mixes four pixels at a time and the rest of a row one at a time: the same texel over
 // the same pixel must come out alike either way, for every kind of alpha (0, 1, half, 254, 255
-// and noise), under every tint, in every blend mode. Each row of the picture is one texel five
-// times over one target colour: pixels 0 to 3 go four at a time, pixel 4 alone.
+// and noise), under every tint (a colour that keeps alpha too), in every blend mode. Each row of
+// the picture is one texel five times over one target colour: pixels 0 to 3 go four at a time,
+// pixel 4 alone.
 TEST(SoftwareRasterizerTest, FourPixelsAtATimeBlendAsOneAtATime) {
     constexpr int kRows = 600;
     auto t = Texture::Create(5, kRows);
@@ -189,7 +190,7 @@ TEST(SoftwareRasterizerTest, FourPixelsAtATimeBlendAsOneAtATime) {
         for (int x = 0; x < 5; ++x) t->raw()[static_cast<size_t>(y) * 5 + x] = texel, base.pixels[static_cast<size_t>(y) * 5 + x] = under;
     }
     t->Apply();
-    for (const Color tint : {Color::White(), Color{0.8f, 0.5f, 1, 0.6f}, Color{1, 1, 1, 0.3f}}) {
+    for (const Color tint : {Color::White(), Color{0.8f, 0.5f, 1, 0.6f}, Color{1, 1, 1, 0.3f}, Color{0.3f, 0.9f, 0.6f, 1}}) {
         for (BlendMode blend : {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque}) {
             Canvas c = base;
             Draw(c, *t, {0, 0, 5, kRows}, 0, false, false, tint, blend);
