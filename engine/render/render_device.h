@@ -71,6 +71,11 @@ public:
     virtual void Present() = 0;
     // The window lost what it showed (it was covered or hidden): the next Present shows it all.
     virtual void ShowAllAgain() {}
+    // Screen draws until the next Present may be put off and drawn only where they change the
+    // picture (a device that cannot keeps drawing them at once). EndDeferring, before the
+    // Present: false when they were dropped instead and must be made again.
+    virtual void DeferScreenDraws() {}
+    virtual bool EndDeferring() { return true; }
 
     // Pixels of the current target, 0xAABBGGRR each; false on failure.
     virtual bool ReadPixels(int x, int y, int width, int height, uint32_t* out) = 0;

@@ -232,9 +232,20 @@ void RenderSystem::DrawPreparedFrame() {
         screenTouched_ |= camera->targetTexture == nullptr;
     }
     device_->SetTarget(nullptr);
+    // The interface is drawn last, over everything: put off, it costs nothing in the tiles where
+    // neither it nor anything under it changed. Drawn at once instead when the device says
+    // what it put off cannot be drawn any more.
+    overlaySnapshot_ = overlays_;  // a drawer may add or remove drawers; those count from the next frame
+    device_->DeferScreenDraws();
     DrawOverlays();
     DrawGui();
+    if (!device_->EndDeferring()) {
+        ++stats_.overlaysRedrawn;
+        DrawOverlays();
+        DrawGui();
+    }
     device_->Present();
+    gui_.clear();  // after the Present: put-off draws may still read these textures
     GUI::ResetState();
     stats_.drawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -728,8 +739,6 @@ void RenderSystem::RenderCameraNow(Camera& camera) {
 
 void RenderSystem::DrawOverlays() {
     Painter painter(*device_);
-    // A drawer may add or remove drawers; those count from the next frame.
-    overlaySnapshot_ = overlays_;
     for (const Overlay& o : overlaySnapshot_) o.drawer(painter);
 }
 
@@ -743,7 +752,6 @@ void RenderSystem::DrawGui() {
         else painter.FillRect(flipped, d.tint);
     }
     stats_.guiDraws = static_cast<int>(gui_.size());
-    gui_.clear();
 }
 
 Status RenderSystem::SaveScreenshot(const std::string& path) {

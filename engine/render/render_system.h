@@ -95,6 +95,7 @@ public:
         int keptLayersDrawn = 0;  // renderers drawn into kept pictures (all of them when made from nothing)
         int guiDraws = 0;
         int partialCopies = 0;    // kept pictures put back only where drawn over
+        int overlaysRedrawn = 0;  // the interface drawn again at once: the device dropped it
         bool drawn = false;       // the frame was drawn (drawing when changed may skip it)
         double drawSeconds = 0;   // how long drawing and showing it took
     };

@@ -50,7 +50,10 @@ SoftwareRenderDevice::SoftwareRenderDevice(int width, int height, SDL_Window* wi
     touched_.Resize(width_, height_);
     overLayer_.Resize(width_, height_);
     made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
-    shownMade_ = made_;
+    shownMade_ = frameMade_ = made_;
+    live_.assign(static_cast<size_t>(touched_.bands()), 0);
+    putBackBits_ = deferredBits_ = live_;
+    putBack_.assign(made_.size(), {});
 }
 
 SoftwareRenderDevice::~SoftwareRenderDevice() = default;
@@ -73,7 +76,13 @@ void SoftwareRenderDevice::Resize(int width, int height) {
     overLayer_.Resize(width_, height_);
     layer_ = {};
     made_.assign(static_cast<size_t>(touched_.bands()) * 64, 0);
-    shownMade_ = made_;
+    shownMade_ = frameMade_ = made_;
+    // Nothing put off survives: the frame is new.
+    live_.assign(static_cast<size_t>(touched_.bands()), 0);
+    putBackBits_ = deferredBits_ = live_;
+    putBack_.assign(made_.size(), {});
+    anyPutBack_ = allLive_ = deferring_ = false;
+    deferred_.clear();
 }
 
 PixelTarget SoftwareRenderDevice::Current() {
@@ -116,6 +125,13 @@ bool SoftwareRenderDevice::HidesWholeScreen(const TextureRegion& region, const P
 PixelBox SoftwareRenderDevice::WholeTarget() const { return {0, 0, targetWidth(), targetHeight()}; }
 
 void SoftwareRenderDevice::SetTarget(const Texture* target) {
+    if (target && deferring_) {
+        // A texture drawn into while screen draws are put off: they come first, in case they
+        // read it (or, when they cannot be drawn, are dropped, and EndDeferring says so).
+        lostDeferred_ = !EndDeferring();
+        DrawDeferred();
+    }
+    if (target && anyPutBack_ && target == putBackFrom_.texture) PutBackAllNow();
     target_ = target;
     clip_ = WholeTarget();
 }
@@ -123,6 +139,11 @@ void SoftwareRenderDevice::SetTarget(const Texture* target) {
 void SoftwareRenderDevice::Clear(Color color) {
     NoteAllDrawn();
     if (!target_) {
+        // Whatever was put off or is still to be put back would be cleared away.
+        deferred_.clear();
+        std::fill(putBackBits_.begin(), putBackBits_.end(), 0);
+        anyPutBack_ = false;
+        allLive_ = true;
         touched_.MarkAll(), overLayer_.MarkAll();
         std::fill(made_.begin(), made_.end(), Summary({0xC1EA4u, Bits(color.r), Bits(color.g), Bits(color.b), Bits(color.a)}));
         clearPending_ = true;
@@ -143,8 +164,23 @@ void SoftwareRenderDevice::Copy(const TextureRegion& region, Rect dest, float an
     if (clearPending_ && !target_ && HidesWholeScreen(region, p, tint, blend)) clearPending_ = false;
     if (CopyKept(region, p, tint, blend)) return;
     const Vec2 placed[3] = {p.origin, p.across, p.down};
-    Touch(corners, DrawSummary(region.texture, region.source, placed, 3, tint, blend));
-    if (DrawRepeated(region, p, tint, blend)) return;
+    const PixelBox box = Touch(corners, DrawSummary(region.texture, region.source, placed, 3, tint, blend));
+    const bool turned = p.across.y != 0 || p.down.x != 0;
+    if (deferring_ && !target_) {
+        if (box.empty()) return;
+        const int repeated = turned ? -1 : FindRepeated(region, p);
+        Defer({repeated >= 0 ? Deferred::Kind::Resampled : Deferred::Kind::Draw, turned, blend, region.texture,
+               static_cast<size_t>(std::max(repeated, 0)), region.source, p, tint, clip_, box});
+        return;
+    }
+    if (!turned && !target_) {
+        const int repeated = FindRepeated(region, p);
+        if (repeated >= 0) {
+            SoftwareRasterizer::DrawResampled(Current(), clip_, repeated_[static_cast<size_t>(repeated)].picture, tint,
+                                              blend);
+            return;
+        }
+    }
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, blend);
 }
 
@@ -159,7 +195,7 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
                        s.height == std::floor(s.height) && s.x >= 0 && s.y >= 0 && s.width >= 1 && s.height >= 1 &&
                        s.x + s.width <= static_cast<float>(texture.width()) &&
                        s.y + s.height <= static_cast<float>(texture.height());
-    if (target_ || blend != BlendMode::Opaque || !(tint == Color::White()) || !whole ||
+    if (target_ || deferring_ || blend != BlendMode::Opaque || !(tint == Color::White()) || !whole ||
         place.origin.x != std::floor(place.origin.x) || place.origin.y != std::floor(place.origin.y) ||
         !(place.across == Vec2{s.width, 0}) || !(place.down == Vec2{0, s.height}))
         return false;
@@ -176,15 +212,14 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
     // How a tile the copy covers whole comes to be, whatever was there before.
     const uint64_t covered = Summary({0x1A4E5u, reinterpret_cast<uintptr_t>(&texture), layer.serial,
                                       static_cast<uint32_t>(layer.dx), static_cast<uint32_t>(layer.dy)});
-    // Band by band, runs of what was drawn over the picture since it was copied there.
-    const auto copy = [&](PixelBox part) {
-        if (part.empty()) return;
-        SoftwareRasterizer::Draw(Current(), part, texture, s, place, tint, blend);
-        touched_.Mark(part);
-    };
+    // What was drawn over the picture since it was copied there is put back tile by tile, when
+    // the tile is next drawn on or shown (and not at all when it comes out as it was).
+    const PutBackFrom from{&texture, layer.dx, layer.dy};
+    if (anyPutBack_ && !(putBackFrom_.texture == from.texture && putBackFrom_.dx == from.dx && putBackFrom_.dy == from.dy))
+        PutBackAllNow();
+    putBackFrom_ = from;
     const int tw = overLayer_.tileWidth();
     for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
-        PixelBox run{0, 0, 0, 0};
         for (int t = box.x0 / tw; t <= (box.x1 - 1) / tw; ++t) {
             const PixelBox over = overLayer_.MarkedBox(b, t);
             const PixelBox part{std::max(over.x0, box.x0), std::max(over.y0, box.y0), std::min(over.x1, box.x1),
@@ -199,16 +234,60 @@ bool SoftwareRenderDevice::CopyKept(const TextureRegion& region, const Parallelo
                 made = Then(made, Summary({covered, static_cast<uint32_t>(part.x0), static_cast<uint32_t>(part.y0),
                                            static_cast<uint32_t>(part.x1), static_cast<uint32_t>(part.y1)}));
             }
-            if (!run.empty() && run.x1 == part.x0 && run.y0 == part.y0 && run.y1 == part.y1) {
-                run.x1 = part.x1;
-                continue;
+            // Parts of one copy in one tile go back as the box around them: whatever lies
+            // between them was either drawn over (and is put back) or is the picture's already.
+            const uint64_t bit = uint64_t{1} << t;
+            PixelBox& back = putBack_[tileIndex(b, t)];
+            if (putBackBits_[b] & bit) {
+                back = {std::min(back.x0, part.x0), std::min(back.y0, part.y0), std::max(back.x1, part.x1),
+                        std::max(back.y1, part.y1)};
+            } else {
+                back = part;
+                putBackBits_[b] |= bit;
             }
-            copy(run);
-            run = part;
+            anyPutBack_ = true;
+            touched_.Mark(part);
         }
-        copy(run);
     }
     return true;
+}
+
+// The kept picture is copied opaque at its own size: each row of a part is a plain copy of texels.
+// Neighbouring tiles whose parts span the same rows go back a row at a time together.
+void SoftwareRenderDevice::PutBackNow(int band, uint64_t tiles) {
+    tiles &= putBackBits_[band];
+    if (!tiles) return;
+    putBackBits_[band] &= ~tiles;
+    live_[band] |= tiles;
+    ClearNowIfPending();
+    const Texture& texture = *putBackFrom_.texture;
+    const std::vector<uint32_t>& texels = texture.shownPixels();
+    const int tw = texture.width(), dx = putBackFrom_.dx, dy = putBackFrom_.dy;
+    const auto copy = [&](PixelBox part) {
+        for (int y = part.y0; y < part.y1; ++y) {
+            std::memcpy(frame_.data() + static_cast<size_t>(y) * width_ + part.x0,
+                        texels.data() + static_cast<size_t>(y - dy) * tw + (part.x0 - dx),
+                        static_cast<size_t>(part.x1 - part.x0) * 4);
+        }
+    };
+    PixelBox run{0, 0, 0, 0};
+    while (tiles) {
+        const int t = __builtin_ctzll(tiles);
+        tiles &= tiles - 1;
+        const PixelBox part = putBack_[tileIndex(band, t)];
+        if (!run.empty() && run.x1 == part.x0 && run.y0 == part.y0 && run.y1 == part.y1) {
+            run.x1 = part.x1;
+            continue;
+        }
+        if (!run.empty()) copy(run);
+        run = part;
+    }
+    if (!run.empty()) copy(run);
+}
+
+void SoftwareRenderDevice::PutBackAllNow() {
+    for (size_t b = 0; b < putBackBits_.size(); ++b) PutBackNow(static_cast<int>(b), ~uint64_t{0});
+    anyPutBack_ = false;
 }
 
 SoftwareRenderDevice::DrawKey SoftwareRenderDevice::KeyOf(const TextureRegion& region, const Parallelogram& place) {
@@ -230,33 +309,30 @@ bool SoftwareRenderDevice::DrawKey::operator==(const DrawKey& o) const {
 // A screen draw the last frame made just so is blended from its kept resampled pixels; one made
 // for the second frame running is resampled and kept. The texture's serial says its pixels are
 // the same ones (an address and a version can come back with other pixels).
-bool SoftwareRenderDevice::DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint,
-                                        BlendMode blend) {
-    if (target_ || place.across.y != 0 || place.down.x != 0) return false;
+// The index of the kept pixels to draw it from, or -1 to draw it afresh.
+int SoftwareRenderDevice::FindRepeated(const TextureRegion& region, const Parallelogram& place) {
     const DrawKey key = KeyOf(region, place);
-    for (RepeatedDraw& kept : repeated_) {
-        if (!(kept.key == key)) continue;
-        kept.used = true;
-        SoftwareRasterizer::DrawResampled(Current(), clip_, kept.picture, tint, blend);
-        return true;
+    for (size_t i = 0; i < repeated_.size(); ++i) {
+        if (!(repeated_[i].key == key)) continue;
+        repeated_[i].used = true;
+        return static_cast<int>(i);
     }
     const auto byHash = [](const DrawKey& k, uint64_t hash) { return k.hash < hash; };
     auto last = std::lower_bound(drawnLastFrame_.begin(), drawnLastFrame_.end(), key.hash, byHash);
     while (last != drawnLastFrame_.end() && last->hash == key.hash && !(*last == key)) ++last;
     if (last == drawnLastFrame_.end() || !(*last == key)) {
         if (drawnThisFrame_.size() < kDrawsRemembered) drawnThisFrame_.push_back(key);
-        return false;
+        return -1;
     }
     const double estimate = (std::fabs(place.across.x) + 2.0) * (std::fabs(place.down.y) + 2.0);
-    if (static_cast<double>(repeatedPixels_) + estimate > static_cast<double>(kRepeatedPixelBudget)) return false;
+    if (static_cast<double>(repeatedPixels_) + estimate > static_cast<double>(kRepeatedPixelBudget)) return -1;
     RepeatedDraw fresh{key, {}, true};
-    if (!SoftwareRasterizer::Resample(WholeTarget(), *region.texture, region.source, place, fresh.picture)) return false;
+    if (!SoftwareRasterizer::Resample(WholeTarget(), *region.texture, region.source, place, fresh.picture)) return -1;
     const size_t size = fresh.picture.pixels.size();
-    if (repeatedPixels_ + size > kRepeatedPixelBudget) return false;
+    if (repeatedPixels_ + size > kRepeatedPixelBudget) return -1;
     repeatedPixels_ += size;
     repeated_.push_back(std::move(fresh));
-    SoftwareRasterizer::DrawResampled(Current(), clip_, repeated_.back().picture, tint, blend);
-    return true;
+    return static_cast<int>(repeated_.size() - 1);
 }
 
 void SoftwareRenderDevice::ForgetUnrepeatedDraws() {
@@ -279,8 +355,13 @@ void SoftwareRenderDevice::CopyQuad(const TextureRegion& region, const Vec2 corn
     ++copies_;
     if (SoftwareRasterizer::DrawChangesNothing(tint, BlendMode::Blend)) return;
     NoteDrawn(corners, 4);
-    Touch(corners, DrawSummary(region.texture, region.source, corners, 4, tint, BlendMode::Blend));
+    const PixelBox box = Touch(corners, DrawSummary(region.texture, region.source, corners, 4, tint, BlendMode::Blend));
     const Parallelogram p{corners[0], corners[1] - corners[0], corners[3] - corners[0]};
+    if (deferring_ && !target_) {
+        if (!box.empty())
+            Defer({Deferred::Kind::Draw, true, BlendMode::Blend, region.texture, 0, region.source, p, tint, clip_, box});
+        return;
+    }
     SoftwareRasterizer::Draw(Current(), clip_, *region.texture, region.source, p, tint, BlendMode::Blend);
 }
 
@@ -291,7 +372,11 @@ void SoftwareRenderDevice::Fill(Rect dest, Color color, BlendMode blend) {
     NoteDrawn(dest);
     const Vec2 corners[4] = {{dest.x, dest.y}, {dest.x + dest.width, dest.y}, {dest.x, dest.y + dest.height},
                              {dest.x + dest.width, dest.y + dest.height}};
-    Touch(corners, DrawSummary(nullptr, dest, nullptr, 0, color, blend));
+    const PixelBox box = Touch(corners, DrawSummary(nullptr, dest, nullptr, 0, color, blend));
+    if (deferring_ && !target_) {
+        if (!box.empty()) Defer({Deferred::Kind::Fill, false, blend, nullptr, 0, dest, {}, color, clip_, box});
+        return;
+    }
     SoftwareRasterizer::Fill(Current(), clip_, dest, color, blend);
 }
 
@@ -309,25 +394,26 @@ uint64_t SoftwareRenderDevice::DrawSummary(const Texture* texture, Rect source, 
 // Which tiles of the screen picture the frame's draws may have changed, so that showing it
 // compares only those with what the window shows (and only those whose pixels were made
 // otherwise than last time), and copying the kept picture again restores only those.
-void SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
-    if (target_) return;
+PixelBox SoftwareRenderDevice::Touch(const Vec2 corners[4], uint64_t draw) {
+    if (target_) return {};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (int i = 1; i < 4; ++i) {
         x0 = std::min(x0, corners[i].x), x1 = std::max(x1, corners[i].x);
         y0 = std::min(y0, corners[i].y), y1 = std::max(y1, corners[i].y);
     }
-    if (!(x0 < static_cast<float>(width_) + 2 && x1 > -2 && y0 < static_cast<float>(height_) + 2 && y1 > -2)) return;
+    if (!(x0 < static_cast<float>(width_) + 2 && x1 > -2 && y0 < static_cast<float>(height_) + 2 && y1 > -2)) return {};
     // A pixel more each way: smoothed edges reach past the shape's own box.
     const auto lo = [](float v, int limit) { return static_cast<int>(std::max(std::floor(v) - 1, -1.0f - limit)); };
     const auto hi = [](float v, int limit) { return static_cast<int>(std::min(std::ceil(v) + 1, 1.0f + limit)); };
-    Touch(PixelBox{lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)}, draw);
+    return Touch(PixelBox{lo(x0, width_), lo(y0, height_), hi(x1, width_), hi(y1, height_)}, draw);
 }
 
-void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
+PixelBox SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
     box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
-    if (box.empty()) return;
+    if (box.empty()) return {};
     // One walk of the tiles for the three maps (a particle rain touches thousands of boxes a frame).
     const int tw = touched_.tileWidth(), t0 = box.x0 / tw, t1 = (box.x1 - 1) / tw;
+    const uint64_t columns = (t1 - t0 >= 63 ? ~uint64_t{0} : (uint64_t{1} << (t1 - t0 + 1)) - 1) << t0;
     for (int b = box.y0 / kBandRows; b <= (box.y1 - 1) / kBandRows; ++b) {
         const int top = b * kBandRows, y0 = std::max(box.y0 - top, 0), y1 = std::min(box.y1 - top, kBandRows);
         for (int t = t0; t <= t1; ++t) {
@@ -336,8 +422,14 @@ void SoftwareRenderDevice::Touch(PixelBox box, uint64_t draw) {
             overLayer_.MarkInTile(b, t, x0, y0, x1, y1);
             uint64_t& made = made_[static_cast<size_t>(b) * 64 + t];
             if (made) made = Then(made, draw);
+            // A draw made now needs what is to be put back under it first.
+            const uint64_t bit = uint64_t{1} << t;
+            if (deferring_) deferredBits_[b] |= bit;
+            else live_[b] |= bit;
         }
+        if (!deferring_ && (putBackBits_[b] & columns)) PutBackNow(b, columns);
     }
+    return box;
 }
 
 // Tiles made just as they were when last shown hold the same pixels: nothing to compare there.
@@ -360,6 +452,151 @@ void SoftwareRenderDevice::SetClip(const Rect* dest) {
              static_cast<int>(std::lround(dest->x + dest->width)), static_cast<int>(std::lround(dest->y + dest->height))};
 }
 
+// ---- putting screen draws off ----------------------------------------------------------------
+
+// Every texture made takes the next serial: two probes with nothing made between them differ by one.
+uint64_t SoftwareRenderDevice::Probe() { return Texture::Create(1, 1)->serial(); }
+
+void SoftwareRenderDevice::DeferScreenDraws() {
+    if (deferring_) return;
+    deferring_ = true;
+    lostDeferred_ = false;
+    madeBeforeDeferring_ = made_;
+    probe_ = Probe();
+}
+
+// A texture made since the draws were put off may have been made by a cache that dropped
+// another to make room, one a put-off draw names: then none of them is drawn, and what they
+// did to the tiles' summaries is undone (they are to be drawn again, at once).
+bool SoftwareRenderDevice::EndDeferring() {
+    if (!deferring_) {
+        const bool lost = lostDeferred_;
+        lostDeferred_ = false;
+        return !lost;
+    }
+    deferring_ = false;
+    if (deferred_.empty() || Probe() == probe_ + 1) return true;
+    deferred_.clear();
+    std::fill(deferredBits_.begin(), deferredBits_.end(), 0);
+    made_ = madeBeforeDeferring_;
+    return false;
+}
+
+void SoftwareRenderDevice::Defer(Deferred draw) {
+    draw.clip = {std::max(draw.clip.x0, 0), std::max(draw.clip.y0, 0), std::min(draw.clip.x1, width_),
+                 std::min(draw.clip.y1, height_)};
+    if (draw.clip.empty()) return;
+    deferred_.push_back(draw);
+}
+
+void SoftwareRenderDevice::DrawPart(const Deferred& d, PixelBox clip) {
+    clip = {std::max(clip.x0, d.clip.x0), std::max(clip.y0, d.clip.y0), std::min(clip.x1, d.clip.x1),
+            std::min(clip.y1, d.clip.y1)};
+    if (clip.empty()) return;
+    const PixelTarget screen{frame_.data(), width_, height_};
+    switch (d.kind) {
+        case Deferred::Kind::Draw:
+            SoftwareRasterizer::Draw(screen, clip, *d.texture, d.source, d.place, d.tint, d.blend);
+            break;
+        case Deferred::Kind::Resampled:
+            SoftwareRasterizer::DrawResampled(screen, clip, repeated_[d.repeated].picture, d.tint, d.blend);
+            break;
+        case Deferred::Kind::Fill: SoftwareRasterizer::Fill(screen, clip, d.source, d.tint, d.blend); break;
+    }
+}
+
+// Brings the frame up to date: in each tile that something put off reaches (a part to put back,
+// a put-off draw) and that does not come out as the frame holds it already, what is to be put
+// back goes back and the put-off draws are made, clipped to such tiles. A turned draw is made
+// whole or not at all: where its clip starts changes its pixels, so every tile it reaches is
+// drawn once any is.
+void SoftwareRenderDevice::DrawDeferred() {
+    ClearNowIfPending();
+    deferring_ = false;
+    const int bands = touched_.bands(), tw = touched_.tileWidth();
+    if (anyPutBack_ || !deferred_.empty()) {
+        replay_.assign(static_cast<size_t>(bands), 0);
+        for (int b = 0; b < bands; ++b) {
+            const uint64_t reached = putBackBits_[b] | deferredBits_[b];
+            uint64_t r = allLive_ ? reached : reached & live_[b];
+            for (uint64_t bits = reached & ~r; bits; bits &= bits - 1) {
+                const int t = __builtin_ctzll(bits);
+                const size_t i = tileIndex(b, t);
+                if (!made_[i] || made_[i] != frameMade_[i]) r |= uint64_t{1} << t;
+            }
+            replay_[b] = r;
+        }
+        const auto columns = [&](const Deferred& d) {
+            const int t0 = d.box.x0 / tw, t1 = (d.box.x1 - 1) / tw;
+            return (t1 - t0 >= 63 ? ~uint64_t{0} : ((uint64_t{1} << (t1 - t0 + 1)) - 1)) << t0;
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (const Deferred& d : deferred_) {
+                if (!d.turned) continue;
+                const uint64_t mask = columns(d);
+                const int b0 = d.box.y0 / kBandRows, b1 = (d.box.y1 - 1) / kBandRows;
+                bool any = false, all = true;
+                for (int b = b0; b <= b1; ++b) any |= (replay_[b] & mask) != 0, all &= (replay_[b] & mask) == mask;
+                if (!any || all) continue;
+                for (int b = b0; b <= b1; ++b) replay_[b] |= mask;
+                grew = true;
+            }
+        }
+        for (int b = 0; b < bands; ++b) {
+            PutBackNow(b, replay_[b]);
+            putBackBits_[b] = 0;
+            replayedTiles_ += __builtin_popcountll(replay_[b]);
+        }
+        anyPutBack_ = false;
+        for (const Deferred& d : deferred_) {
+            const uint64_t mask = columns(d);
+            const int b0 = d.box.y0 / kBandRows, b1 = (d.box.y1 - 1) / kBandRows;
+            bool all = true;
+            for (int b = b0; b <= b1 && all; ++b) all = (replay_[b] & mask) == mask;
+            if (all) {
+                DrawPart(d, d.clip);
+                continue;
+            }
+            if (d.turned) continue;  // none of its tiles is drawn
+            // Runs of tiles band by band; a run with the same columns as one in the band above
+            // goes on from it.
+            open_.clear();
+            for (int b = b0; b <= b1; ++b) {
+                next_.clear();
+                const int top = b * kBandRows, bottom = std::min(height_, top + kBandRows);
+                uint64_t bits = replay_[b] & mask;
+                while (bits) {
+                    const int first = __builtin_ctzll(bits);
+                    int end = first;
+                    while (end < 64 && (bits >> end & 1u)) ++end;
+                    bits &= end >= 64 ? 0 : ~uint64_t{0} << end;
+                    const PixelBox run{first * tw, top, std::min(end * tw, width_), bottom};
+                    const auto above = std::find_if(open_.begin(), open_.end(), [&](const PixelBox& o) {
+                        return o.x0 == run.x0 && o.x1 == run.x1 && o.y1 == top;
+                    });
+                    if (above != open_.end()) {
+                        next_.push_back({run.x0, above->y0, run.x1, bottom});
+                        above->y1 = -1;  // taken over
+                    } else {
+                        next_.push_back(run);
+                    }
+                }
+                for (const PixelBox& o : open_) {
+                    if (o.y1 != -1) DrawPart(d, o);
+                }
+                open_.swap(next_);
+            }
+            for (const PixelBox& o : open_) DrawPart(d, o);
+        }
+    }
+    deferred_.clear();
+    frameMade_ = made_;
+    std::fill(live_.begin(), live_.end(), 0);
+    std::fill(deferredBits_.begin(), deferredBits_.end(), 0);
+    allLive_ = false;
+}
+
 namespace {
 
 // The window surface layouts the frame is written into directly (the frame is ABGR8888).
@@ -376,7 +613,8 @@ bool WritableLayout(uint32_t format, bool* swapRedBlue) {
 }  // namespace
 
 void SoftwareRenderDevice::Present() {
-    ClearNowIfPending();
+    replayedTiles_ = 0;
+    DrawDeferred();
     copies_ = 0;
     shownAreas_.clear();
     ForgetUnrepeatedDraws();
@@ -536,6 +774,7 @@ void SoftwareRenderDevice::ShowChanges(const uint32_t* frame, int width, int hei
 }
 
 bool SoftwareRenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {
+    if (!target_) DrawDeferred();
     const PixelTarget t = Current();
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > t.width || y + height > t.height) return false;
     for (int row = 0; row < height; ++row) {

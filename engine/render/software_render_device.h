@@ -40,6 +40,17 @@ public:
     const std::vector<PixelBox>& lastShownAreas() const { return shownAreas_; }
     // The next Present sends the whole picture (the window's contents were lost: an expose).
     void ShowAllAgain() override;
+    // Screen draws from here to the next Present are put off: at Present each is drawn only in
+    // the tiles whose pixels come out otherwise than the frame holds now (an interface over a
+    // still picture costs nothing while nothing under it changes). EndDeferring says whether
+    // they can still be drawn: false when a texture was made since they began (a cache that
+    // makes one may have dropped one they name), and then they are dropped, to be drawn again.
+    void DeferScreenDraws() override;
+    bool EndDeferring() override;
+    // Screen draws put off now (tests).
+    size_t deferredDraws() const { return deferred_.size(); }
+    // Tiles drawn at the last Present from what was put off or put back lazily (tests).
+    int lastReplayedTiles() const { return replayedTiles_; }
     // What the window shows, in one of the 32-bit layouts: its pixels, a row's length in pixels,
     // and whether red and blue trade places (0xAARRGGBB) against the frame (0xAABBGGRR).
     struct ShownPicture {
@@ -62,15 +73,36 @@ private:
     PixelTarget Current();
     uint64_t DrawSummary(const Texture* texture, Rect source, const Vec2* points, int count, Color tint,
                          BlendMode blend) const;
-    void Touch(const Vec2 corners[4], uint64_t draw);
-    void Touch(PixelBox box, uint64_t draw);
+    // Marks the tiles a screen draw reaches and returns the box it may paint (empty: nothing).
+    PixelBox Touch(const Vec2 corners[4], uint64_t draw);
+    PixelBox Touch(PixelBox box, uint64_t draw);
     void ForgetUnchangedTiles();
     bool CopyKept(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
-    bool DrawRepeated(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ForgetUnrepeatedDraws();
     PixelBox WholeTarget() const;
     bool HidesWholeScreen(const TextureRegion& region, const Parallelogram& place, Color tint, BlendMode blend);
     void ClearNowIfPending();
+    // ---- putting off: parts of the kept picture to put back, and screen draws ----
+    struct Deferred {
+        enum class Kind : uint8_t { Draw, Resampled, Fill };
+        Kind kind;
+        bool turned;  // its pixels depend on where the clip starts: drawn whole or not at all
+        BlendMode blend;
+        const Texture* texture;
+        size_t repeated;  // index into repeated_ (Resampled)
+        Rect source;      // the fill's rectangle for Fill
+        Parallelogram place;
+        Color tint;
+        PixelBox clip, box;  // box: the tiles it may reach (as Touch marked them)
+    };
+    void Defer(Deferred draw);
+    int FindRepeated(const TextureRegion& region, const Parallelogram& place);
+    void PutBackNow(int band, uint64_t tiles);  // those of the band's tiles with a part to put back
+    void PutBackAllNow();
+    void DrawDeferred();
+    void DrawPart(const Deferred& d, PixelBox clip);
+    size_t tileIndex(int band, int tile) const { return static_cast<size_t>(band) * 64 + tile; }
+    static uint64_t Probe();
 
     int width_, height_;
     SDL_Window* window_;
@@ -141,6 +173,27 @@ private:
         bool opaque;
     };
     std::vector<OpaqueRegion> opaqueRegions_;
+
+    // What the frame's pixels were made of (made_ as it was) when last brought up to date.
+    std::vector<uint64_t> frameMade_;
+    // Per band, bit per tile: drawn straight since then; with a part of the kept picture to put
+    // back (putBack_ holds the part, putBackFrom_ the copy it belongs to); reached by a put-off draw.
+    std::vector<uint64_t> live_, putBackBits_, deferredBits_;
+    std::vector<PixelBox> putBack_;
+    struct PutBackFrom {
+        const Texture* texture = nullptr;
+        int dx = 0, dy = 0;  // as Layer's
+    } putBackFrom_;
+    bool anyPutBack_ = false;
+    bool allLive_ = false;  // a clear of the whole screen is on its way: no tile is as it was
+    bool deferring_ = false;
+    bool lostDeferred_ = false;  // put-off draws were dropped before EndDeferring was asked
+    uint64_t probe_ = 0;
+    std::vector<uint64_t> madeBeforeDeferring_;
+    std::vector<Deferred> deferred_;
+    std::vector<uint64_t> replay_;  // per band: the tiles drawn now (room kept between frames)
+    std::vector<PixelBox> open_, next_;
+    int replayedTiles_ = 0;
 };
 
 }  // namespace engine
