@@ -176,6 +176,7 @@ struct PlainRasterizer {
         DrawShortcuts none;
         none.squareTurns = false;
         none.oneColourRows = false;
+        none.opaqueRowsStraight = false;
         SoftwareRasterizer::Draw(t, clip, texture, source, place, tint, blend, none);
     }
 };

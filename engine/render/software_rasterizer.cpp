@@ -569,6 +569,13 @@ private:
     bool increasing_ = true;
 };
 
+// Whether all n texels have alpha 255.
+bool AllOpaque(const uint32_t* texels, int n) {
+    uint32_t all = 0xFFFFFFFFu;
+    for (int i = 0; i < n; ++i) all &= texels[i];
+    return (all >> 24) == 255;
+}
+
 bool OneColour(const uint32_t* texels, int n) {
     for (int i = 1; i < n; ++i)
         if (texels[i] != texels[0]) return false;
@@ -618,6 +625,13 @@ bool DrawAxisAligned(PixelTarget t, PixelBox clip, const Source& s, uint64_t ser
         const int texels = std::min(j1, rows.span() - 1) - j0 + 1;
         if (shortcuts.oneColourRows && texels * 2 <= i1 - i0 && OneColour(mixed + j0, texels)) {
             BlendOneColour(dst + i0, i1 - i0, mixed[j0], tint, blend, row);
+            continue;
+        }
+        // Untinted, a row mixed from opaque texels is opaque (a mix of alphas 255 is 255), and
+        // each such pixel blended over is itself: mixed straight into the target.
+        if (shortcuts.opaqueRowsStraight && tint.identity() &&
+            (blend == BlendMode::Opaque || (blend == BlendMode::Blend && AllOpaque(mixed + j0, texels)))) {
+            rows.MixColumns(dst, i0, i1);
             continue;
         }
         rows.MixColumns(row.data(), i0, i1);

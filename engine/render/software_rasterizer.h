@@ -49,6 +49,9 @@ struct DrawShortcuts {
     // either end of a source row (a round balloon's corners, a particle's, a string's sides)
     // are neither resampled nor mixed in. The same pixels.
     bool skipClearEnds = true;
+    // An untinted scaled row, opaque or blended over texels that are all opaque, is mixed
+    // straight into the target, not into a row of its own first. The same pixels.
+    bool opaqueRowsStraight = true;
 };
 
 class SoftwareRasterizer {

@@ -199,6 +199,72 @@ TEST(RasterizerAgreementTest, RowsOfOneColourAreFilledAsTheyAreMixed) {
     }
 }
 
+// Untinted, a scaled row read from opaque texels only is mixed straight into the target (opaque,
+// or blended over: either way each pixel is its own value). Rows all opaque, rows with one
+// texel of alpha 254 at an end or inside, rows with clear texels, and an atlas cell among clear
+// neighbours; scaled up and down, mirrored, clipped, tinted or not, in every blend mode: the
+// very same pixels as mixed into a row of their own first.
+TEST(RasterizerAgreementTest, OpaqueRowsAreMixedStraightIntoTheTarget) {
+    constexpr int kTexW = 19, kTexH = 14;
+    auto picture = Texture::Create(kTexW, kTexH);
+    Noise noise;
+    for (int y = 0; y < kTexH; ++y) {
+        for (int x = 0; x < kTexW; ++x) {
+            uint32_t alpha = 255;
+            if (y == 3 && x == kTexW - 1) alpha = 254;        // the last texel of a row
+            if (y == 6 && x == 0) alpha = 254;                // the first
+            if (y == 9 && x == 7) alpha = 254;                // one inside
+            if (y == 11 && x % 5 == 2) alpha = 0;             // clear texels in a row
+            picture->raw()[static_cast<size_t>(y) * kTexW + x] = alpha << 24 | (noise() & 0xFFFFFFu);
+        }
+    }
+    picture->Apply();
+    auto atlas = Texture::Create(40, 30);  // clear round the cell
+    atlas->CopyPixels(*picture, 0, 0, kTexW, kTexH, 11, 7);
+    atlas->Apply();
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        Rect source, dest;
+        bool flipX = false, flipY = false;
+    };
+    const Rect whole{0, 0, kTexW, kTexH}, cell{11, 7, kTexW, kTexH};
+    const Case cases[] = {
+        {"scaled up", picture.get(), whole, {3.3f, 2.6f, 50.7f, 41.1f}},
+        {"scaled down", picture.get(), whole, {9.4f, 11.2f, 12.4f, 9.3f}},
+        {"stretched across, squashed down", picture.get(), whole, {-4.2f, 8.5f, 71.3f, 10.2f}},
+        {"mirrored across", picture.get(), whole, {10.4f, 6.2f, 30.3f, 22.5f}, true},
+        {"mirrored down", picture.get(), whole, {10.4f, 6.2f, 30.3f, 22.5f}, false, true},
+        {"clipped left and top", picture.get(), whole, {-9.5f, -7.3f, 30, 25}},
+        {"clipped right and bottom", picture.get(), whole, {44.2f, 30.6f, 30, 25}},
+        {"an atlas cell", atlas.get(), cell, {7.5f, 8.5f, 27.2f, 21.3f}},
+    };
+    const Color tints[] = {Color::White(), {0.8f, 0.5f, 1, 0.6f}, {0.3f, 0.9f, 0.6f, 1}};
+    const BlendMode blends[] = {BlendMode::Blend, BlendMode::Add, BlendMode::Multiply, BlendMode::Opaque};
+    const PixelBox clips[] = {{0, 0, kW, kH}, {7, 5, 41, 33}};
+    DrawShortcuts twoSteps;
+    twoSteps.opaqueRowsStraight = false;
+    const std::vector<uint32_t> background = Background();
+    for (const Case& c : cases) {
+        const Parallelogram place = SoftwareRasterizer::Turned(c.dest, 0, c.flipX, c.flipY);
+        for (const Color& tint : tints) {
+            for (BlendMode blend : blends) {
+                for (const PixelBox& clip : clips) {
+                    std::vector<uint32_t> plain = background, now = background;
+                    SoftwareRasterizer::Draw({plain.data(), kW, kH}, clip, *c.texture, c.source, place, tint, blend,
+                                             twoSteps);
+                    SoftwareRasterizer::Draw({now.data(), kW, kH}, clip, *c.texture, c.source, place, tint, blend);
+                    EXPECT_EQ(now, plain) << c.name << ", tint alpha " << tint.a << ", blend "
+                                          << static_cast<int>(blend) << ", clip " << clip.x0;
+                    if (clip.x0 == 0) {
+                        EXPECT_NE(now, background) << c.name << " drew nothing";
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Quarter turns come with the rounding of float cos and sin (a shear of a hundred-thousandth of
 // a pixel); they are drawn at the exact turn, each row read along one source row. That moves
 // the samples by far less than a step of the weights: the picture is the rounded turn's
