@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 
 #include "engine/core/log.h"
+#include "engine/render/work_ahead.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -245,10 +246,14 @@ bool RasteriseStretched(const std::string& svg, int width, int height, std::vect
     };
     std::vector<std::thread> helpers;
     for (int band = 1; band < bands; ++band) {
+        if (!WorkAhead::CanStartThreads()) {
+            draw(band);
+            continue;
+        }
         try {
             helpers.emplace_back(draw, band);
         } catch (const std::system_error&) {
-            draw(band);  // a build without threads
+            draw(band);  // no thread to be had just now
         }
     }
     draw(0);
@@ -304,15 +309,53 @@ bool RasteriseStretchedArt(const std::string& svg, int ownWidth, int ownHeight, 
     return RasteriseStretched(svg, *width, *height, out);
 }
 
+// The last step RasterStep gives along a side of `side` pixels.
+int LargestStep(int side) {
+    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(side);
+    return static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
+}
+
 // The size step of a raster for drawing `scale` times the natural size along a side of `side`
 // pixels: the first step at least that big, but no bigger than the largest raster side.
 int RasterStep(float scale, int side) {
-    const float largest = static_cast<float>(kMaxRasterSide) / static_cast<float>(side);
-    const int largestStep = static_cast<int>(std::floor(std::log2(largest) * kRasterStepsPerOctave));
-    return std::min(largestStep, static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
+    return std::min(LargestStep(side), static_cast<int>(std::ceil(std::log2(scale) * kRasterStepsPerOctave - 0.01f)));
 }
 
 float StepScale(int step) { return std::exp2(static_cast<float>(step) / kRasterStepsPerOctave); }
+
+// A raster's size at the given steps of art ownWidth x ownHeight.
+std::pair<int, int> RasterSize(int ownWidth, int ownHeight, int stepAcross, int stepUp) {
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(ownWidth) * StepScale(stepAcross)))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(ownHeight) * StepScale(stepUp))))};
+}
+
+// A raster's pixels, made from the art alone (so on any thread).
+struct MadeRaster {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool made = false;
+};
+
+MadeRaster MakeRaster(const std::string& svg, bool stretchable, int ownWidth, int ownHeight, int width, int height) {
+    MadeRaster out;
+    if (stretchable) {
+        out.width = width, out.height = height;
+        out.made = RasteriseStretchedArt(svg, ownWidth, ownHeight, &out.width, &out.height, out.pixels);
+        return out;
+    }
+    SDL_Surface* surface = RasteriseSvg(svg, width, height);
+    if (!surface) return out;
+    out.width = surface->w, out.height = surface->h;
+    out.made = CopySurface(surface, out.pixels);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+// Rasters made ahead wait in memory beside the budget of those in use, up to this much.
+constexpr size_t kAheadBytes = size_t{8} << 20;
+// Smaller rasters take well under a millisecond to make when they are needed: not worth the
+// guess (a small sprite that swells and settles again would have one made for nothing each time).
+constexpr size_t kSmallestAheadBytes = size_t{8192} * 4;
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -338,12 +381,97 @@ struct Texture::VectorArt {
         size_t bytes;
     };
     std::vector<Raster> rasters;
+    // Art whose drawn size changes by a steady factor from one draw to the next (a camera
+    // zooming, a sprite growing) and will cross into another size step within a few draws at
+    // that rate has that step's raster started on the helper thread, so that the draw that
+    // crosses finds it made instead of rasterising there and then (all of a zooming scene's art
+    // crosses steps at about the same moment).
+    float lastAcross = 0, lastUp = 0;      // the scales last asked for
+    float growthAcross = 1, growthUp = 1;  // and how they changed from the draw before
+    struct Next {
+        int stepAcross = 0, stepUp = 0;
+        size_t bytes = 0;  // as estimated
+        std::shared_ptr<WorkAhead::Job> job;
+        std::shared_ptr<MadeRaster> made;
+    };
+    Next next;
+    void DropNext() {
+        book().aheadBytes -= next.bytes;
+        next = {};
+    }
+    // The raster at these steps, from ahead when it was started there, else made now.
+    MadeRaster Make(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        MadeRaster made;
+        if (next.job && next.stepAcross == stepAcross && next.stepUp == stepUp) {
+            next.job->Take();
+            made = std::move(*next.made);
+            ++book().madeAhead;
+        } else {
+            const auto [w, h] = RasterSize(ownWidth, ownHeight, stepAcross, stepUp);
+            made = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
+        }
+        DropNext();
+        return made;
+    }
+    // Called with every size the art is asked for (as scales and their steps).
+    void Watch(float across, float up, int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        const float byAcross = lastAcross > 0 ? across / lastAcross : 1, byUp = lastUp > 0 ? up / lastUp : 1;
+        const bool steady = Steady(byAcross, growthAcross) && Steady(byUp, growthUp) &&
+                            (byAcross - 1) * (byUp - 1) >= 0 && (Moves(byAcross) || Moves(byUp));
+        lastAcross = across, lastUp = up, growthAcross = byAcross, growthUp = byUp;
+        if (!steady) return;
+        // A side at its largest step stays there (RasterStep) however big it is drawn.
+        int nextAcross = std::min(LargestStep(ownWidth), stepAcross + StepsSoon(across, byAcross, stepAcross));
+        int nextUp = std::min(LargestStep(ownHeight), stepUp + StepsSoon(up, byUp, stepUp));
+        if (!stretchable) nextAcross = nextUp = std::min(nextAcross, nextUp);  // as RasterFor keeps them
+        if (nextAcross == stepAcross && nextUp == stepUp) return;
+        if (next.job && next.stepAcross == nextAcross && next.stepUp == nextUp) return;
+        StartAhead(nextAcross, nextUp, ownWidth, ownHeight);
+    }
+    static bool Moves(float by) { return std::abs(by - 1) > 1e-5f; }
+    // One side's change is steady when it stays put, or changes a little, by about the change
+    // before (two sprites of one art drawn at different sizes alternate between two changes).
+    static bool Steady(float by, float before) {
+        if (!Moves(by)) return !Moves(before);
+        if (by < 0.8f || by > 1.25f || (by - 1) * (before - 1) <= 0) return false;
+        return std::abs(by - before) <= 0.25f * std::abs(before - 1);
+    }
+    // 1 (or -1) when a side at `scale`, changing by `by` a draw, leaves `step` upwards (or
+    // downwards) within kLeadDraws draws; else 0.
+    static int StepsSoon(float scale, float by, int step) {
+        constexpr float kLeadDraws = 20;  // a third of a second at 60 frames a second
+        if (!Moves(by)) return 0;
+        // Step k holds the scales from 2^((k - 1 + 0.01) / 4) up to 2^((k + 0.01) / 4) (RasterStep).
+        const int edge = by > 1 ? step : step - 1;
+        const float bound = std::exp2((static_cast<float>(edge) + 0.01f) / kRasterStepsPerOctave);
+        const float draws = std::log(bound / scale) / std::log(by);
+        return draws <= kLeadDraws ? (by > 1 ? 1 : -1) : 0;
+    }
+    void StartAhead(int stepAcross, int stepUp, int ownWidth, int ownHeight) {
+        if ((stepAcross == 0 && stepUp == 0) || stepAcross > LargestStep(ownWidth) || stepUp > LargestStep(ownHeight))
+            return;
+        for (const Raster& r : rasters)
+            if (r.stepAcross == stepAcross && r.stepUp == stepUp) return;
+        DropNext();  // a step the art is no longer heading for
+        const auto [w, h] = RasterSize(ownWidth, ownHeight, stepAcross, stepUp);
+        const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        if (bytes < kSmallestAheadBytes || book().aheadBytes + bytes > kAheadBytes) return;
+        auto result = std::make_shared<MadeRaster>();
+        auto job = WorkAhead::Start([result, svg = svg, stretchable = stretchable, ownWidth, ownHeight, w = w, h = h] {
+            *result = MakeRaster(svg, stretchable, ownWidth, ownHeight, w, h);
+        });
+        next = {stepAcross, stepUp, bytes, std::move(job), std::move(result)};
+        book().aheadBytes += bytes;
+        ++book().startedAhead;
+    }
 
     struct Book {
         std::vector<VectorArt*> arts;
         size_t bytes = 0;
         size_t budget = Texture::kRasterBudgetBytes;
         uint64_t uses = 0;
+        size_t aheadBytes = 0;  // of the rasters being made ahead
+        uint64_t madeAhead = 0, startedAhead = 0;
     };
     // Never destroyed: art held by other statics (the asset cache) may go after it at exit.
     static Book& book() {
@@ -353,6 +481,7 @@ struct Texture::VectorArt {
     VectorArt() { book().arts.push_back(this); }
     ~VectorArt() {
         Book& b = book();
+        DropNext();
         for (const Raster& r : rasters) b.bytes -= r.bytes;
         b.arts.erase(std::find(b.arts.begin(), b.arts.end(), this));
     }
@@ -554,8 +683,13 @@ size_t Texture::rasterBytes() { return VectorArt::book().bytes; }
 
 uint64_t Texture::rasterUses() { return VectorArt::book().uses; }
 
+uint64_t Texture::rastersMadeAhead() { return VectorArt::book().madeAhead; }
+
+uint64_t Texture::rastersStartedAhead() { return VectorArt::book().startedAhead; }
+
 void Texture::DropRastersUnusedSince(uint64_t uses) {
     for (VectorArt* art : VectorArt::book().arts) {
+        art->DropNext();
         for (auto it = art->rasters.begin(); it != art->rasters.end();) {
             if (it->lastUse <= uses) {
                 VectorArt::book().bytes -= it->bytes;
@@ -586,6 +720,14 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
     if (!art.stretchable) across = up = std::max(across, up);
     int stepAcross = RasterStep(across, width_), stepUp = RasterStep(up, height_);
     if (!art.stretchable) stepAcross = stepUp = std::min(stepAcross, stepUp);
+    const Texture& raster = RasterAt(stepAcross, stepUp);
+    // Watched once the raster asked for is there: the step after it may be started ahead.
+    art.Watch(across, up, stepAcross, stepUp, width_, height_);
+    return raster;
+}
+
+const Texture& Texture::RasterAt(int stepAcross, int stepUp) const {
+    VectorArt& art = *vector_;
     if (stepAcross == 0 && stepUp == 0) return *this;
     const uint64_t use = ++VectorArt::book().uses;
     for (auto& raster : art.rasters) {
@@ -594,24 +736,11 @@ const Texture& Texture::RasterFor(float widthPx, float heightPx) const {
             return *raster.texture;
         }
     }
-    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * StepScale(stepAcross))));
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * StepScale(stepUp))));
-    std::shared_ptr<Texture> raster;
-    if (art.stretchable) {
-        int rasterW = w, rasterH = h;
-        auto pixels = std::make_shared<std::vector<uint32_t>>();
-        if (!RasteriseStretchedArt(art.svg, width_, height_, &rasterW, &rasterH, *pixels)) return *this;
-        raster.reset(new Texture(rasterW, rasterH, name_, false));
-        raster->pixels_ = std::move(pixels);
-        raster->Publish();
-    } else {
-        SDL_Surface* surface = RasteriseSvg(art.svg, w, h);
-        if (!surface) return *this;
-        raster.reset(new Texture(surface->w, surface->h, name_));
-        const bool copied = CopySurface(surface, *raster->pixels_);
-        SDL_FreeSurface(surface);
-        if (!copied) return *this;
-    }
+    MadeRaster made = art.Make(stepAcross, stepUp, width_, height_);
+    if (!made.made) return *this;
+    std::shared_ptr<Texture> raster(new Texture(made.width, made.height, name_, false));
+    raster->pixels_ = std::make_shared<std::vector<uint32_t>>(std::move(made.pixels));
+    raster->Publish();
     raster->rasterScale_ = {static_cast<float>(raster->width_) / static_cast<float>(width_),
                             static_cast<float>(raster->height_) / static_cast<float>(height_)};
     if (art.rasters.size() >= kMaxRasters) {

@@ -89,6 +89,10 @@ public:
     // dropped: what a scene left behind, once the next one has drawn (SceneMemory).
     static uint64_t rasterUses();
     static void DropRastersUnusedSince(uint64_t uses);
+    // Rasters taken from those made ahead (art whose drawn size changes steadily), so far, and
+    // rasters started ahead (the difference was not needed after all, or not yet).
+    static uint64_t rastersMadeAhead();
+    static uint64_t rastersStartedAhead();
     // False while the pixels of vector art at its natural size have not been needed yet.
     bool hasPixels() const { return pixels_ != nullptr; }
 
@@ -96,6 +100,7 @@ public:
     void SetDeviceTexture(std::shared_ptr<DeviceTexture> device) const { device_ = std::move(device); }
 
 private:
+    const Texture& RasterAt(int stepAcross, int stepUp) const;  // the raster at these size steps
     struct VectorArt;
     Texture(int width, int height, std::string name, bool withPixels = true);
 

@@ -4,7 +4,9 @@
 #include "support/trace_capture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 using namespace engine;
 using render_testing::Near;
@@ -453,6 +455,80 @@ TEST_F(TextureTest, AHugeRequestIsCappedNotFailed) {
     EXPECT_GE(big.width(), 1024);
     EXPECT_EQ(&art->RasterFor(0, 0), art.get());
     EXPECT_EQ(&art->RasterFor(-5, std::nanf("")), art.get());
+}
+
+// Art whose drawn size changes by a steady factor (a camera zooming in or out) has the raster of
+// the step it is about to cross into made ahead on the helper thread: every step reached once the
+// factor has shown itself (from the third draw on) is taken from there, and is the very raster made when asked at that size alone. Sizes that
+// jump about, or two sprites of one art at different sizes, start nothing ahead.
+TEST(VectorArtTest, ArtDrawnAtSteadilyChangingSizesHasTheNextStepsRasterMadeAhead) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160\" height=\"80\" viewBox=\"0 0 40 20\">"
+        "<rect width=\"20\" height=\"20\" fill=\"#00ff00\"/><circle cx=\"28\" cy=\"9\" r=\"7\" fill=\"#0000ff\"/></svg>";
+    // Rasters this small are quicker made when needed than guessed at.
+    const std::string small =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\" viewBox=\"0 0 20 20\">"
+        "<circle cx=\"10\" cy=\"10\" r=\"8\" fill=\"#ff0000\"/></svg>";
+    // A strip so wide that its rasters stop growing across at twice its size, while they still
+    // grow up.
+    const std::string strip =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"10\" viewBox=\"0 0 1000 10\">"
+        "<rect width=\"300\" height=\"10\" fill=\"#00ff00\"/><circle cx=\"600\" cy=\"5\" r=\"4\" fill=\"#0000ff\"/></svg>";
+    const auto geometric = [](float from, float to, float by) {
+        std::vector<float> scales;
+        for (float s = from; by > 1 ? s < to : s > to; s *= by) scales.push_back(s);
+        return scales;
+    };
+    std::vector<float> twoSprites;  // both growing, drawn in turn
+    for (float s = 1.0f; s < 1.6f; s *= 1.005f) twoSprites.insert(twoSprites.end(), {s, s * 1.15f});
+    struct Case {
+        const char* name;
+        const std::string& art;
+        std::vector<float> scales;
+        bool madeAhead;  // every step after the first taken from ahead, or nothing started ahead
+    };
+    const Case cases[] = {
+        {"zooming in", svg, geometric(1.3f, 4.2f, 1.01f), true},
+        {"zooming out", svg, geometric(4.2f, 1.3f, 1 / 1.01f), true},
+        {"zooming in fast", svg, geometric(1.3f, 6.0f, 1.12f), true},
+        {"a wide strip zooming in past its widest raster", strip, geometric(1.5f, 4.0f, 1.01f), true},
+        {"jumping about", svg, {1.5f, 8.0f, 3.0f, 1.2f, 5.0f, 2.2f}, false},
+        {"two sprites of one art", svg, twoSprites, false},
+        {"a small sprite growing", small, geometric(1.3f, 3.0f, 1.01f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto art = Texture::FromSvg(c.art, "zoomed.svg");
+        ASSERT_TRUE(art) << art.error();
+        const uint64_t madeBefore = Texture::rastersMadeAhead(), startedBefore = Texture::rastersStartedAhead();
+        const Texture* last = nullptr;
+        int rasters = 0, fromThirdDraw = 0;
+        for (size_t i = 0; i < c.scales.size(); ++i) {
+            const float scale = c.scales[i];
+            const float w = static_cast<float>((*art)->width()) * scale, h = static_cast<float>((*art)->height()) * scale;
+            const Texture& raster = (*art)->RasterFor(w, h);
+            if (&raster == last) continue;
+            last = &raster;
+            ++rasters;
+            fromThirdDraw += i >= 2;
+            auto direct = Texture::FromSvg(c.art, "direct.svg");  // asked at this size alone
+            const Texture& expected = (*direct)->RasterFor(w, h);
+            ASSERT_EQ(raster.width(), expected.width()) << "at " << scale;
+            ASSERT_EQ(raster.height(), expected.height());
+            EXPECT_TRUE(raster.raw() == expected.raw()) << "at " << scale;
+            EXPECT_FLOAT_EQ(raster.rasterScale().x, expected.rasterScale().x);
+        }
+        const uint64_t made = Texture::rastersMadeAhead() - madeBefore;
+        const uint64_t started = Texture::rastersStartedAhead() - startedBefore;
+        if (c.madeAhead) {
+            ASSERT_GE(fromThirdDraw, 4);
+            EXPECT_EQ(made, static_cast<uint64_t>(fromThirdDraw));
+            EXPECT_LE(started, made + 1) << "at most the step after the last one is started for nothing";
+        } else {
+            EXPECT_GE(rasters, 3);
+            EXPECT_EQ(started, 0u);
+        }
+    }
 }
 
 }  // namespace
